@@ -1,0 +1,1 @@
+// The headless host; filled in with the command line.

@@ -1,0 +1,588 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/Event.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
+
+namespace hl {
+
+namespace {
+Scene* gCurrent = nullptr;
+constexpr double kTimeEpsilon = 1e-6;  // frame times add up in binary; 30 x 1/60 is 0.5
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+Scene::Scene(bool assets) : assets_(assets), hooks_(static_cast<size_t>(Phase::Count)) {}
+
+Scene::~Scene() {
+    Clear();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Scene* Scene::Current() { return gCurrent; }
+void Scene::SetCurrent(Scene* scene) { gCurrent = scene; }
+
+// ---- creation ---------------------------------------------------------------------------------
+
+GameObject* Scene::NewObject(std::string name) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+    GameObject* raw = go.get();
+    raw->ownerIndex_ = static_cast<int32_t>(owned_.size());
+    owned_.push_back(std::move(go));
+    return raw;
+}
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    GameObject* go = NewObject(std::move(name));
+    if (parent && parent->gameObject()->scene() == this) {
+        go->transform_->parent_ = parent;
+        parent->children_.push_back(go->transform_);
+    } else {
+        RootAdded(*go);
+    }
+    go->PropagateActive();
+    return go;
+}
+
+void Scene::RootAdded(GameObject& go, int index) {
+    if (index < 0 || index >= static_cast<int>(roots_.size()))
+        roots_.push_back(&go);
+    else
+        roots_.insert(roots_.begin() + index, &go);
+}
+
+void Scene::RootRemoved(GameObject& go) { std::erase(roots_, &go); }
+
+void Scene::BeginLoad() { ++loading_; }
+
+void Scene::EndLoad() {
+    if (loading_ > 0 && --loading_ == 0) {
+        const std::vector<GameObject*> roots = roots_;
+        for (GameObject* r : roots)
+            if (r->transform_->parent_ == nullptr) r->PropagateActive();
+    }
+}
+
+// ---- cloning ----------------------------------------------------------------------------------
+
+namespace {
+
+using CloneMap = std::vector<std::pair<const Object*, Object*>>;
+
+Object* Mapped(const CloneMap& map, const Object* o) {
+    auto it = std::lower_bound(map.begin(), map.end(), o,
+                               [](const auto& e, const Object* k) { return e.first < k; });
+    return it != map.end() && it->first == o ? it->second : nullptr;
+}
+
+void RemapValue(const FieldType& t, void* p, const CloneMap& map) {
+    switch (t.kind) {
+        case FieldKind::Ref: {
+            auto* ref = static_cast<ObjectRefBase*>(p);
+            if (Object* o = ref->GetObject())
+                if (Object* m = Mapped(map, o)) *ref = ObjectRefBase(m);
+            break;
+        }
+        case FieldKind::List:
+        case FieldKind::Array: {
+            if (t.element->kind != FieldKind::Ref && t.element->kind != FieldKind::List &&
+                t.element->kind != FieldKind::Array && t.element->kind != FieldKind::Event)
+                break;
+            const size_t n = t.size(p);
+            for (size_t i = 0; i < n; ++i) RemapValue(*t.element, t.at(p, i), map);
+            break;
+        }
+        case FieldKind::Event:
+            for (auto& call : static_cast<EventList*>(p)->calls)
+                if (GameObject* go = call.target.get())
+                    if (Object* m = Mapped(map, go)) call.target = static_cast<GameObject*>(m);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+GameObject* Scene::Instantiate(const GameObject& src, Transform* parent, bool worldPositionStays) {
+    // Build the copy with activation held back, so every reference is remapped before Awake.
+    ++loading_;
+    CloneMap map;
+    std::vector<std::pair<Component*, const Component*>> clones;
+    std::function<GameObject*(const GameObject&, Transform*)> copy =
+        [&](const GameObject& s, Transform* into) -> GameObject* {
+        GameObject* go = NewObject(s.name);
+        go->tag = s.tag;
+        go->layer = s.layer;
+        go->activeSelf_ = s.activeSelf_;
+        Transform& t = *go->transform_;
+        t.lp_ = s.transform_->lp_;
+        t.lr_ = s.transform_->lr_;
+        t.ls_ = s.transform_->ls_;
+        if (into) {
+            t.parent_ = into;
+            into->children_.push_back(&t);
+        }
+        map.emplace_back(&s, go);
+        map.emplace_back(s.transform_, go->transform_);
+        for (size_t i = 1; i < s.components_.size(); ++i) {
+            const Component& sc = *s.components_[i];
+            if (!sc.type_ || !sc.type_->create) {
+                std::fprintf(stderr,
+                             "scene: cannot clone '%s': a component type is not registered; "
+                             "add it to a Register...Types function\n",
+                             s.name.c_str());
+                std::abort();
+            }
+            auto c = sc.type_->create();
+            c->enabled_ = sc.enabled_;
+            for (const FieldInfo& f : sc.type_->fields)
+                f.type->copy(f.ptr(*c), f.ptr(const_cast<Component&>(sc)));
+            const bool wants = c->wantsUpdate_;
+            Component* raw = go->Attach(std::move(c), wants);
+            map.emplace_back(&sc, raw);
+            clones.emplace_back(raw, &sc);
+        }
+        for (Transform* child : s.transform_->children_) copy(*child->gameObject(), &t);
+        return go;
+    };
+    GameObject* root = copy(src, nullptr);
+    std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [c, sc] : clones)
+        for (const FieldInfo& f : sc->type_->fields)
+            if (f.type->kind == FieldKind::Ref || f.type->kind == FieldKind::List ||
+                f.type->kind == FieldKind::Array || f.type->kind == FieldKind::Event)
+                RemapValue(*f.type, f.ptr(*c), map);
+
+    Transform& rt = *root->transform_;
+    if (parent && parent->gameObject()->scene() == this) {
+        const Vector3 wp = rt.lp_;
+        const Quaternion wr = rt.lr_;
+        rt.parent_ = parent;
+        parent->children_.push_back(&rt);
+        rt.MarkDirty();
+        if (worldPositionStays) rt.SetPositionAndRotation(wp, wr);
+    } else {
+        RootAdded(*root);
+    }
+    --loading_;
+    root->PropagateActive();
+    return root;
+}
+
+GameObject* Scene::Instantiate(const GameObject& src, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
+    // Place before activation: Awake of the clone already sees its world pose.
+    ++loading_;
+    GameObject* go = Instantiate(src, parent, false);
+    go->transform_->SetPositionAndRotation(position, rotation);
+    --loading_;
+    go->PropagateActive();
+    return go;
+}
+
+// ---- activation -------------------------------------------------------------------------------
+
+void Scene::Activate(GameObject& go) {
+    for (size_t i = 1; i < go.components_.size(); ++i) {
+        if (!go.activeInHierarchy_) return;
+        Component& c = *go.components_[i];
+        if (!c.awoken_) WakeComponent(c);
+        if (go.activeInHierarchy_ && c.enabled_ && !c.enableNotified_) EnableComponent(c);
+    }
+}
+
+void Scene::Deactivate(GameObject& go) {
+    for (size_t i = 1; i < go.components_.size(); ++i) DisableComponent(*go.components_[i], true);
+}
+
+void Scene::WakeComponent(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    c.Awake();
+}
+
+void Scene::EnableComponent(Component& c) {
+    if (c.enableNotified_) return;
+    c.enableNotified_ = true;
+    c.OnEnable();
+    if (!c.started_) QueueStart(c);
+}
+
+void Scene::DisableComponent(Component& c, bool stopRoutines) {
+    if (c.enableNotified_) {
+        c.enableNotified_ = false;
+        c.OnDisable();
+    }
+    if (stopRoutines) c.StopAllRoutines();
+}
+
+void Scene::QueueStart(Component& c) {
+    if (c.startQueued_ || c.started_) return;
+    c.startQueued_ = true;
+    pendingStarts_.emplace_back(&c);
+}
+
+void Scene::ListBehaviour(Component& c) {
+    if (assets_ || c.behaviourIndex_ >= 0) return;
+    c.behaviourIndex_ = static_cast<int32_t>(behaviours_.size());
+    behaviours_.push_back(&c);
+}
+
+void Scene::UnlistBehaviour(Component& c) {
+    if (c.behaviourIndex_ < 0) return;
+    behaviours_[c.behaviourIndex_] = nullptr;
+    c.behaviourIndex_ = -1;
+    behavioursHaveHoles_ = true;
+}
+
+// ---- destruction ------------------------------------------------------------------------------
+
+void Scene::Destroy(Object* object, float delay) {
+    if (!object) return;
+    if (delay > 0) {
+        ObjectRefBase ref(object);
+        AddTimer(nullptr, delay, [this, ref] {
+            if (Object* o = ref.GetObject()) Destroy(o, 0);
+        });
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->scene_ != this || go->destroyPending_) return;
+        go->destroyPending_ = true;
+    } else if (dynamic_cast<Transform*>(object)) {
+        return;  // a Transform goes with its object only
+    }
+    pendingDestroy_.emplace_back(object);
+}
+
+void Scene::DestroyImmediate(Object* object) {
+    if (!object) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->scene_ == this) DestroyNow(*go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        DestroyComponentNow(*c);
+    }
+}
+
+void Scene::DestroyNow(GameObject& go) {
+    std::vector<GameObject*> subtree;
+    std::function<void(GameObject&)> collect = [&](GameObject& g) {
+        subtree.push_back(&g);
+        for (Transform* c : g.transform_->children_) collect(*c->gameObject());
+    };
+    collect(go);
+    // OnDisable (and routines stop) through the usual path, then OnDestroy for what woke.
+    for (GameObject* g : subtree) g->destroyPending_ = true;
+    go.PropagateActive();
+    for (GameObject* g : subtree)
+        for (size_t i = 1; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            if (c.awoken_) {
+                c.awoken_ = false;
+                c.OnDestroy();
+            }
+        }
+    // OnDestroy may have added children; take them along.
+    subtree.clear();
+    collect(go);
+
+    if (Transform* p = go.transform_->parent_)
+        std::erase(p->children_, go.transform_);
+    else
+        RootRemoved(go);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* g = *it;
+        g->transform_->children_.clear();
+        g->transform_->parent_ = nullptr;
+        const int32_t idx = g->ownerIndex_;
+        if (idx < 0) continue;
+        std::unique_ptr<GameObject> dead = std::move(owned_[idx]);
+        if (idx != static_cast<int32_t>(owned_.size()) - 1) {
+            owned_[idx] = std::move(owned_.back());
+            owned_[idx]->ownerIndex_ = idx;
+        }
+        owned_.pop_back();
+        g->ownerIndex_ = -1;
+        dead.reset();
+    }
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    if (dynamic_cast<Transform*>(&c)) return;
+    GameObject* go = c.go_;
+    if (!go) return;
+    DisableComponent(c, true);
+    if (c.awoken_) {
+        c.awoken_ = false;
+        c.OnDestroy();
+    }
+    auto& list = go->components_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &c) {
+            std::unique_ptr<Component> dead = std::move(*it);
+            list.erase(it);
+            break;
+        }
+}
+
+void Scene::RunDestroys() {
+    for (int guard = 0; !pendingDestroy_.empty() && guard < 64; ++guard) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (auto& ref : batch) {
+            Object* o = ref.GetObject();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(*c);
+        }
+    }
+    if (behavioursHaveHoles_) {
+        size_t w = 0;
+        for (Component* c : behaviours_)
+            if (c) {
+                c->behaviourIndex_ = static_cast<int32_t>(w);
+                behaviours_[w++] = c;
+            }
+        behaviours_.resize(w);
+        behavioursHaveHoles_ = false;
+    }
+}
+
+void Scene::Clear() {
+    const std::vector<GameObject*> roots = roots_;
+    for (GameObject* r : roots)
+        if (Object::Resolve(r->Id()) == r) DestroyNow(*r);
+    // Objects created by OnDestroy handlers during the teardown.
+    while (!roots_.empty()) DestroyNow(*roots_.front());
+    pendingDestroy_.clear();
+    pendingStarts_.clear();
+    timers_.clear();
+    for (auto& r : routines_) r->Destroy();
+    routines_.clear();
+    behaviours_.clear();
+    behavioursHaveHoles_ = false;
+    fixedAccumulator_ = 0;
+    for (auto& hook : clearHooks_) hook(*this);
+}
+
+// ---- finding ----------------------------------------------------------------------------------
+
+void Scene::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& g) {
+        fn(g);
+        for (Transform* c : g.transform_->children_) walk(*c->gameObject());
+    };
+    for (GameObject* r : roots_) walk(*r);
+}
+
+GameObject* Scene::FindByName(std::string_view name) const {
+    std::function<GameObject*(GameObject&)> walk = [&](GameObject& g) -> GameObject* {
+        if (g.name == name) return &g;
+        for (Transform* c : g.transform_->children_)
+            if (GameObject* f = walk(*c->gameObject())) return f;
+        return nullptr;
+    };
+    for (GameObject* r : roots_)
+        if (GameObject* f = walk(*r)) return f;
+    return nullptr;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    if (slash == std::string_view::npos) return FindByName(path);
+    const std::string_view head = path.substr(0, slash);
+    const std::string_view rest = path.substr(slash + 1);
+    for (GameObject* r : roots_)
+        if (r->name == head)
+            if (Transform* t = r->transform_->Find(rest)) return t->gameObject();
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject& g) {
+        if (!found && g.activeInHierarchy() && g.tag == tag) found = &g;
+    });
+    return found;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    ForEachObject([&](GameObject& g) {
+        if (g.activeInHierarchy() && g.tag == tag) out.push_back(&g);
+    });
+    return out;
+}
+
+// ---- the frame --------------------------------------------------------------------------------
+
+void Scene::AddPhaseHook(Phase phase, std::function<void(Scene&)> hook) {
+    hooks_[static_cast<size_t>(phase)].push_back(std::move(hook));
+}
+
+void Scene::AddClearHook(std::function<void(Scene&)> hook) { clearHooks_.push_back(std::move(hook)); }
+
+void Scene::RunHooks(Phase phase) {
+    for (auto& hook : hooks_[static_cast<size_t>(phase)]) hook(*this);
+}
+
+void Scene::Step(float dt) {
+    ++frame_;
+    Time::frameCount = frame_;
+    Time::unscaledDeltaTime = dt;
+    Time::deltaTime = dt * Time::timeScale;
+    Time::timeD += Time::deltaTime;
+    Time::unscaledTimeD += dt;
+    Time::time = static_cast<float>(Time::timeD);
+    Time::unscaledTime = static_cast<float>(Time::unscaledTimeD);
+
+    RunHooks(Phase::Input);
+    RunPendingStarts();
+    fixedAccumulator_ += Time::deltaTime;
+    for (int i = 0; i < kMaxFixedStepsPerFrame &&
+                    fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime;
+         ++i) {
+        RunHooks(Phase::Physics);
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+    }
+    if (fixedAccumulator_ > Time::fixedDeltaTime) fixedAccumulator_ = 0;  // fell behind: drop
+    RunUpdates();
+    RunRoutines();
+    RunHooks(Phase::Tweens);
+    RunTimers();
+    RunDestroys();
+    RunHooks(Phase::Render);
+
+    if (reloadRequested_) {
+        reloadRequested_ = false;
+        Clear();
+        if (reloader_) reloader_(*this);
+    }
+}
+
+void Scene::RunPendingStarts() {
+    for (int guard = 0; !pendingStarts_.empty() && guard < 64; ++guard) {
+        std::vector<Component*> batch;
+        batch.reserve(pendingStarts_.size());
+        for (auto& ref : pendingStarts_)
+            if (Object* o = ref.GetObject()) batch.push_back(static_cast<Component*>(o));
+        pendingStarts_.clear();
+        std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
+            const int oa = a->type_ ? a->type_->executionOrder : 0;
+            const int ob = b->type_ ? b->type_->executionOrder : 0;
+            return oa < ob;
+        });
+        std::vector<ObjectRefBase> refs(batch.begin(), batch.end());
+        for (auto& ref : refs) {
+            // A Start may destroy another component of the batch.
+            auto* c = static_cast<Component*>(ref.GetObject());
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when shown
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::RunUpdates() {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->started_ && c->enabled_ && c->go_->activeInHierarchy_) c->Update();
+    }
+}
+
+void Scene::StartRoutineState(const std::shared_ptr<detail::RoutineState>& state) {
+    routines_.push_back(state);
+    detail::Resume(*state);
+}
+
+void Scene::RunRoutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        std::shared_ptr<detail::RoutineState> st = routines_[i];
+        if (st->finished || st->executing || frame_ <= st->suspendFrame) continue;
+        bool ready = false;
+        switch (st->wait) {
+            case detail::WaitKind::NextFrame:
+            case detail::WaitKind::None:
+                ready = true;
+                break;
+            case detail::WaitKind::Seconds:
+                ready = Time::timeD + kTimeEpsilon >= st->wakeTime;
+                break;
+            case detail::WaitKind::Realtime:
+                ready = Time::unscaledTimeD + kTimeEpsilon >= st->wakeTime;
+                break;
+            case detail::WaitKind::Until:
+                ready = !st->until || st->until();
+                break;
+        }
+        if (ready) detail::Resume(*st);
+    }
+    std::erase_if(routines_, [](const auto& s) { return s->finished; });
+}
+
+void Scene::AddTimer(Component* owner, double delay, std::function<void()> fn) {
+    timers_.push_back(Timer{Time::timeD + delay, timerSeq_++, ObjectRefBase(owner), owner != nullptr,
+                            std::move(fn)});
+}
+
+void Scene::CancelTimers(Component* owner) {
+    std::erase_if(timers_, [owner](const Timer& t) { return t.hasOwner && t.owner.GetObject() == owner; });
+}
+
+void Scene::RunTimers() {
+    if (timers_.empty()) return;
+    std::vector<Timer> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->due <= Time::timeD + kTimeEpsilon) {
+            due.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (Timer& t : due)
+        if (!t.hasOwner || t.owner.GetObject()) t.fn();
+}
+
+// ---- the game's conveniences ------------------------------------------------------------------
+
+void SceneManager::LoadScene(int) {
+    if (Scene* s = Scene::Current()) s->RequestReload();
+}
+
+GameObject* Instantiate(const GameObject& src, Transform* parent) {
+    Scene* s = parent ? parent->gameObject()->scene() : Scene::Current();
+    return s ? s->Instantiate(src, parent) : nullptr;
+}
+
+GameObject* Instantiate(const GameObject& src, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    Scene* s = parent ? parent->gameObject()->scene() : Scene::Current();
+    return s ? s->Instantiate(src, position, rotation, parent) : nullptr;
+}
+
+void Destroy(Object* object, float delay) {
+    if (!object) return;
+    Scene* s = nullptr;
+    if (auto* go = dynamic_cast<GameObject*>(object))
+        s = go->scene();
+    else if (auto* c = dynamic_cast<Component*>(object))
+        s = c->gameObject() ? c->gameObject()->scene() : nullptr;
+    if (s) s->Destroy(object, delay);
+}
+
+}  // namespace hl

@@ -1,0 +1,163 @@
+#pragma once
+// The scene: owner of every GameObject, and the frame loop. Step() reads as the frame's phases:
+//   1. input and UI events      (hooks of Phase::Input)
+//   2. pending Starts            (by execution order, then creation order)
+//   3. fixed physics steps       (hooks of Phase::Physics; trigger events are sent inside them)
+//   4. Update
+//   5. resumed routines
+//   6. tweens                    (hooks of Phase::Tweens)
+//   7. timed calls               (Invoke and delayed Destroy)
+//   8. destruction of what was destroyed this frame
+//   9. rendering                 (hooks of Phase::Render)
+//  10. a requested reload
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+namespace hl {
+
+enum class Phase { Input, Physics, Tweens, Render, Count };
+
+class Scene {
+public:
+    // An asset scene holds templates: its objects are never activated, woken or stepped.
+    explicit Scene(bool assets = false);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene the game runs in; Instantiate without a parent and the static finds use it.
+    static Scene* Current();
+    static void SetCurrent(Scene* scene);
+
+    bool isAssets() const { return assets_; }
+
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Deep copy of src (from any scene) with field values; references into the copied tree
+    // point to the copies. An active clone is woken inside this call.
+    GameObject* Instantiate(const GameObject& src, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
+    GameObject* Instantiate(const GameObject& src, const Vector3& position,
+                            const Quaternion& rotation, Transform* parent = nullptr);
+    // A GameObject goes with its subtree; a Component alone. Happens at the frame's destruction
+    // phase (or after delay seconds); references read null from then on.
+    void Destroy(Object* object, float delay = 0);
+    void DestroyImmediate(Object* object);
+
+    // "A/B/C" from a root, or a bare name found depth first (active or not).
+    GameObject* Find(std::string_view pathOrName) const;
+    GameObject* FindByName(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;  // active objects only
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    // Depth first over every object, in hierarchy order.
+    void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+    size_t objectCount() const { return owned_.size(); }
+
+    // While loading, activation is held back so that every object exists before any Awake.
+    void BeginLoad();
+    void EndLoad();
+
+    void Step(float dt);
+    // Destroys everything (OnDisable/OnDestroy run), stops routines and timers.
+    void Clear();
+    // Clear and run the reloader at the end of this frame.
+    void RequestReload() { reloadRequested_ = true; }
+    void SetReloader(std::function<void(Scene&)> reloader) { reloader_ = std::move(reloader); }
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    void AddPhaseHook(Phase phase, std::function<void(Scene&)> hook);
+    // Called by Clear, so systems can drop what belonged to the old objects.
+    void AddClearHook(std::function<void(Scene&)> hook);
+
+    uint64_t frame() const { return frame_; }
+
+    // Engine internals used by components.
+    void AddTimer(Component* owner, double delay, std::function<void()> fn);
+    void CancelTimers(Component* owner);
+    void StartRoutineState(const std::shared_ptr<detail::RoutineState>& state);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    struct Timer {
+        double due;
+        uint64_t seq;
+        ObjectRefBase owner;
+        bool hasOwner;
+        std::function<void()> fn;
+    };
+
+    bool CanActivate() const { return !assets_ && loading_ == 0; }
+    GameObject* NewObject(std::string name);
+    void Activate(GameObject& go);
+    void Deactivate(GameObject& go);
+    void WakeComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c, bool stopRoutines);
+    void QueueStart(Component& c);
+    void ListBehaviour(Component& c);
+    void UnlistBehaviour(Component& c);
+    void RootAdded(GameObject& go, int index = -1);
+    void RootRemoved(GameObject& go);
+    void DestroyNow(GameObject& go);
+    void DestroyComponentNow(Component& c);
+    void RunHooks(Phase phase);
+    void RunPendingStarts();
+    void RunUpdates();
+    void RunRoutines();
+    void RunTimers();
+    void RunDestroys();
+
+    bool assets_;
+    int loading_ = 0;
+    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> behaviours_;
+    bool behavioursHaveHoles_ = false;
+    std::vector<ObjectRefBase> pendingStarts_;
+    std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+    std::vector<Timer> timers_;
+    uint64_t timerSeq_ = 0;
+    std::vector<ObjectRefBase> pendingDestroy_;
+    std::vector<std::vector<std::function<void(Scene&)>>> hooks_;
+    std::vector<std::function<void(Scene&)>> clearHooks_;
+    std::function<void(Scene&)> reloader_;
+    bool reloadRequested_ = false;
+    bool quitRequested_ = false;
+    uint64_t frame_ = 0;
+    double fixedAccumulator_ = 0;
+};
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    ForEachObject([&](GameObject& go) {
+        if (found || (!includeInactive && !go.activeInHierarchy())) return;
+        found = go.GetComponent<T>();
+    });
+    return found;
+}
+
+// What the game calls to reload its one scene.
+struct SceneManager {
+    static void LoadScene(int index);
+};
+
+// Conveniences on the current scene.
+GameObject* Instantiate(const GameObject& src, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& src, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+void Destroy(Object* object, float delay = 0);
+
+}  // namespace hl

@@ -1,0 +1,1 @@
+// Paths the tests need: the source tree and the built executable.
