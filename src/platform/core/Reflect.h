@@ -154,8 +154,8 @@ decltype(auto) ArgAs(const Arg& a) {
         static_assert(sizeof(T) == 0, "this parameter type cannot be called from data");
 }
 
-template <class C, class R, class... A, size_t... I>
-void CallWith(C& c, R (C::*m)(A...), const std::vector<Arg>& args, std::index_sequence<I...>) {
+template <class C, class B, class R, class... A, size_t... I>
+void CallWith(C& c, R (B::*m)(A...), const std::vector<Arg>& args, std::index_sequence<I...>) {
     (c.*m)(ArgAs<A>(args[I])...);
 }
 
@@ -171,8 +171,10 @@ public:
         return *this;
     }
 
-    template <class M>
-    TypeBuilder& Field(std::string name, M T::*member) {
+    // B is T or a base of T, so a type may list fields it inherits.
+    template <class M, class B>
+    TypeBuilder& Field(std::string name, M B::*member) {
+        static_assert(std::is_base_of_v<B, T>, "the field must belong to the type or a base");
         FieldInfo f;
         f.name = std::move(name);
         f.type = &FieldTypeOf<M>();
@@ -181,8 +183,9 @@ public:
         return *this;
     }
 
-    template <class R, class... A>
-    TypeBuilder& Method(std::string name, R (T::*method)(A...)) {
+    template <class R, class B, class... A>
+    TypeBuilder& Method(std::string name, R (B::*method)(A...)) {
+        static_assert(std::is_base_of_v<B, T>, "the method must belong to the type or a base");
         MethodInfo m;
         m.name = std::move(name);
         m.params = {&FieldTypeOf<std::remove_cvref_t<A>>()...};
