@@ -20,6 +20,7 @@ Scene::Scene(bool assets) : assets_(assets), hooks_(static_cast<size_t>(Phase::C
 
 Scene::~Scene() {
     Clear();
+    systems_.clear();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -369,6 +370,7 @@ void Scene::Clear() {
     behaviours_.clear();
     behavioursHaveHoles_ = false;
     fixedAccumulator_ = 0;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Clear(*this);
     for (auto& hook : clearHooks_) hook(*this);
 }
 
@@ -430,6 +432,7 @@ void Scene::AddPhaseHook(Phase phase, std::function<void(Scene&)> hook) {
 void Scene::AddClearHook(std::function<void(Scene&)> hook) { clearHooks_.push_back(std::move(hook)); }
 
 void Scene::RunHooks(Phase phase) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Run(phase, *this);
     for (auto& hook : hooks_[static_cast<size_t>(phase)]) hook(*this);
 }
 
@@ -454,6 +457,7 @@ void Scene::Step(float dt) {
     }
     if (fixedAccumulator_ > Time::fixedDeltaTime) fixedAccumulator_ = 0;  // fell behind: drop
     RunUpdates();
+    RunHooks(Phase::Navigation);
     RunRoutines();
     RunHooks(Phase::Tweens);
     RunTimers();

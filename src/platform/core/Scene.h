@@ -4,16 +4,20 @@
 //   2. pending Starts            (by execution order, then creation order)
 //   3. fixed physics steps       (hooks of Phase::Physics; trigger events are sent inside them)
 //   4. Update
-//   5. resumed routines
-//   6. tweens                    (hooks of Phase::Tweens)
-//   7. timed calls               (Invoke and delayed Destroy)
-//   8. destruction of what was destroyed this frame
-//   9. rendering                 (hooks of Phase::Render)
-//  10. a requested reload
+//   5. navigation                (hooks of Phase::Navigation: agents move after the game steered)
+//   6. resumed routines
+//   7. tweens                    (hooks of Phase::Tweens)
+//   8. timed calls               (Invoke and delayed Destroy)
+//   9. destruction of what was destroyed this frame
+//  10. rendering                 (hooks of Phase::Render)
+//  11. a requested reload
+// Engine services that need a per-scene state (physics world, tweens, navigation, UI events) are
+// SceneSystems: created on first use with scene.System<T>(), called in every phase.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -21,7 +25,18 @@
 
 namespace hl {
 
-enum class Phase { Input, Physics, Tweens, Render, Count };
+enum class Phase { Input, Physics, Navigation, Tweens, Render, Count };
+
+class Scene;
+
+// A per-scene engine service. Run is called for every phase of every frame, in creation order;
+// Clear when the scene is cleared (objects are gone by then).
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void Run(Phase, Scene&) {}
+    virtual void Clear(Scene&) {}
+};
 
 class Scene {
 public:
@@ -80,6 +95,12 @@ public:
 
     uint64_t frame() const { return frame_; }
 
+    // The scene's system of type T, created on first use (T must be default-constructible).
+    template <class T>
+    T& System();
+    template <class T>
+    T* FindSystem() const;
+
     // Engine internals used by components.
     void AddTimer(Component* owner, double delay, std::function<void()> fn);
     void CancelTimers(Component* owner);
@@ -132,6 +153,7 @@ private:
     std::vector<ObjectRefBase> pendingDestroy_;
     std::vector<std::vector<std::function<void(Scene&)>>> hooks_;
     std::vector<std::function<void(Scene&)>> clearHooks_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     std::function<void(Scene&)> reloader_;
     bool reloadRequested_ = false;
     bool quitRequested_ = false;
@@ -147,6 +169,22 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
         found = go.GetComponent<T>();
     });
     return found;
+}
+
+template <class T>
+T& Scene::System() {
+    if (T* t = FindSystem<T>()) return *t;
+    auto p = std::make_unique<T>();
+    T& ref = *p;
+    systems_.emplace_back(typeid(T), std::move(p));
+    return ref;
+}
+
+template <class T>
+T* Scene::FindSystem() const {
+    for (auto& [type, sys] : systems_)
+        if (type == typeid(T)) return static_cast<T*>(sys.get());
+    return nullptr;
 }
 
 // What the game calls to reload its one scene.

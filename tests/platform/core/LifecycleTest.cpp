@@ -195,3 +195,43 @@ TEST_F(LifecycleTest, FindByPathAndByNameDepthFirstActiveOrNot) {
 
 }  // namespace
 }  // namespace hl::coretest
+
+namespace hl::coretest {
+namespace {
+
+struct PhaseLog : SceneSystem {
+    void Run(Phase p, Scene&) override {
+        static const char* names[] = {"input", "physics", "navigation", "tweens", "render"};
+        Log().push_back(names[static_cast<int>(p)]);
+    }
+};
+
+class FrameProbe : public Component {
+public:
+    void Start() override {
+        Log().push_back("start");
+        StartRoutine(Resumed());
+        Invoke([] { Log().push_back("timer"); }, 1.0f / 60.0f);
+    }
+    void Update() override { Log().push_back("update"); }
+    void OnDestroy() override { Log().push_back("destroy"); }
+    Routine Resumed() {
+        co_await NextFrame();
+        Log().push_back("routine");
+        Destroy(gameObject());
+    }
+};
+
+TEST_F(LifecycleTest, FramePhasesRunInTheirDocumentedOrder) {
+    scene.System<PhaseLog>();
+    EXPECT_EQ(&scene.System<PhaseLog>(), scene.FindSystem<PhaseLog>()) << "one system per type";
+    scene.CreateGameObject("Probe")->AddComponent<FrameProbe>();
+    Step();  // Start queues the routine and the timer
+    Log().clear();
+    Step();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"input", "physics", "update", "navigation", "routine",
+                                               "tweens", "timer", "destroy", "render"}));
+}
+
+}  // namespace
+}  // namespace hl::coretest
