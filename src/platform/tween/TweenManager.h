@@ -86,7 +86,8 @@ class TweenManager final : public SceneSystem {
     int Kill(const Object* target, bool complete);
     // Waiting or running tweens.
     size_t activeCount() const;
-    // Room for n tweens without allocating.
+    // Room for n tweens without allocating. A tween started from another's completion takes a
+    // new slot while the old one is freed only after the frame's pass.
     void Reserve(size_t n);
 
   private:

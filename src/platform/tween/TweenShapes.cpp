@@ -27,18 +27,18 @@ Vector3 PunchOffset(const Vector3& punch, int vibrato, float elasticity, float d
     if (t >= 1) return Vector3(0);
     t = std::max(t, 0.0f);
     elasticity = std::clamp(elasticity, 0.0f, 1.0f);
-    const int n = std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration));
+    const int n = static_cast<int>(std::clamp(static_cast<float>(vibrato) * duration, 2.0f, 1e6f));
     const float strength = glm::length(punch);
-    // Swing i lasts (i + 1) parts of n (n + 1) / 2: the swings slow down as they fade.
-    const float parts = static_cast<float>(n) * static_cast<float>(n + 1) / 2;
-    const float at = t * parts;
-    float begin = 0;
-    int i = 0;
-    while (i < n - 1 && at >= begin + static_cast<float>(i + 1)) {
-        begin += static_cast<float>(i + 1);
-        ++i;
-    }
-    const float local = (at - begin) / static_cast<float>(i + 1);
+    // Swing i lasts (i + 1) parts of n (n + 1) / 2: the swings slow down as they fade. Swing i
+    // begins at part i (i + 1) / 2, so the swing under t comes from the triangular root.
+    const double parts = static_cast<double>(n) * static_cast<double>(n + 1) / 2;
+    const double at = static_cast<double>(t) * parts;
+    int i = static_cast<int>((std::sqrt(8 * at + 1) - 1) / 2);
+    i = std::clamp(i, 0, n - 1);
+    auto begins = [](int k) { return static_cast<double>(k) * static_cast<double>(k + 1) / 2; };
+    if (i > 0 && at < begins(i)) --i;  // rounding at a boundary
+    if (i < n - 1 && at >= begins(i + 1)) ++i;
+    const float local = static_cast<float>((at - begins(i)) / static_cast<double>(i + 1));
     const Vector3 from = i == 0 ? Vector3(0) : SwingTarget(punch, strength, n, elasticity, i - 1);
     const Vector3 to = SwingTarget(punch, strength, n, elasticity, i);
     return from + (to - from) * EaseValue(ease, local);
