@@ -1,0 +1,104 @@
+#include "platform/data/Json.h"
+
+#include <algorithm>
+
+namespace hl {
+
+namespace {
+
+// The library's DOM builder, keeping where and why parsing stopped instead of throwing.
+class CapturingParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+  public:
+    explicit CapturingParser(Json& root) : json_sax_dom_parser(root, false) {}
+
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        position_ = position;
+        what_ = ex.what();
+        // A number too large is reported after its last digit; point at its first.
+        if (what_.find("number overflow") != std::string::npos && token.size() <= position)
+            position_ = position - token.size() + 1;
+        return false;
+    }
+
+    std::size_t position_ = 0;  // characters read, the faulty one included
+    std::string what_;
+};
+
+// The library's message without its "[json.exception...] parse error at line 1, column 2: "
+// prefix, which we replace by our own position.
+std::string Reason(const std::string& what) {
+    std::string s = what;
+    if (s.rfind("[json.exception.", 0) == 0) {
+        const size_t close = s.find("] ");
+        if (close != std::string::npos) s = s.substr(close + 2);
+    }
+    if (s.rfind("parse error", 0) == 0) {
+        const size_t colon = s.find(": ");
+        if (colon != std::string::npos) s = s.substr(colon + 2);
+    }
+    return s;
+}
+
+}  // namespace
+
+bool ParseJson(std::string_view text, Json& out, std::string& error) {
+    Json parsed;
+    CapturingParser sax(parsed);
+    if (Json::sax_parse(text.begin(), text.end(), &sax)) {
+        out = std::move(parsed);
+        return true;
+    }
+    const size_t at = std::min(sax.position_ > 0 ? sax.position_ - 1 : 0, text.size());
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < at; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    error = "invalid JSON at line " + std::to_string(line) + ", column " +
+            std::to_string(at - lineStart + 1) + ": " + Reason(sax.what_);
+    return false;
+}
+
+std::string PointerKey(std::string_view key) {
+    std::string s = "/";
+    for (char c : key) {
+        if (c == '~')
+            s += "~0";
+        else if (c == '/')
+            s += "~1";
+        else
+            s += c;
+    }
+    return s;
+}
+
+std::string PointerIndex(size_t index) {
+    std::string s = "/";
+    s += std::to_string(index);
+    return s;
+}
+
+std::string DescribeJson(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float:
+            return j.dump();
+        default:
+            return "an unexpected value";
+    }
+}
+
+}  // namespace hl

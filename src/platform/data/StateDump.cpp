@@ -1,0 +1,39 @@
+#include "platform/data/StateDump.h"
+
+#include <typeinfo>
+
+#include "platform/core/Time.h"
+#include "platform/data/FieldJson.h"
+
+namespace hl {
+
+Json DumpState(const Scene& scene) {
+    Json objects = Json::array();
+    scene.ForEachObject([&](GameObject& go) {
+        Json components = Json::object();
+        const auto& list = go.components();
+        for (size_t i = 1; i < list.size(); ++i) {  // the Transform is the pose above
+            Component& c = *list[i];
+            const TypeInfo* type = c.type();
+            const std::string base = type ? type->name : TypeRegistry::Get().NameOf(typeid(c));
+            // A second component of a type gets its own entry.
+            std::string key = base;
+            for (int n = 2; components.contains(key); ++n) key = base + "#" + std::to_string(n);
+            Json fields = Json::object();
+            if (type)
+                for (const FieldInfo& f : type->fields)
+                    fields[f.name] = FieldToJson(*f.type, f.ptr(c));
+            components[key] = std::move(fields);
+        }
+        const Vector3 p = go.transform().position();
+        objects.push_back({{"path", go.Path()},
+                           {"active", go.activeSelf()},
+                           {"tag", go.tag},
+                           {"layer", go.layer},
+                           {"position", {FloatToJson(p.x), FloatToJson(p.y), FloatToJson(p.z)}},
+                           {"components", std::move(components)}});
+    });
+    return {{"frame", scene.frame()}, {"time", Time::timeD}, {"objects", std::move(objects)}};
+}
+
+}  // namespace hl

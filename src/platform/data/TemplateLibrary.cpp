@@ -1,0 +1,96 @@
+#include "platform/data/TemplateLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/data/ObjectBuilder.h"
+#include "platform/data/SceneDocument.h"
+
+namespace hl {
+
+namespace {
+
+std::string Canonical(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::weakly_canonical(file, ec);
+    if (ec) p = std::filesystem::absolute(file, ec).lexically_normal();
+    return p.string();
+}
+
+}  // namespace
+
+TemplateLibrary::TemplateLibrary() : assets_(std::make_unique<Scene>(true)) {}
+
+TemplateLibrary::~TemplateLibrary() = default;
+
+GameObject* TemplateLibrary::Find(std::string_view name) const {
+    if (HasEmptyName(name)) return nullptr;
+    const size_t slash = name.find('/');
+    const auto it = byName_.find(name.substr(0, slash));
+    if (it == byName_.end()) return nullptr;
+    if (slash == std::string_view::npos) return it->second;
+    Transform* t = it->second->transform().Find(name.substr(slash + 1));
+    return t ? t->gameObject() : nullptr;
+}
+
+bool TemplateLibrary::Load(const std::vector<std::string>& files, DataErrors& errors) {
+    DataErrorLog log(errors);
+    std::vector<std::unique_ptr<SceneDocument>> docs;
+    std::vector<std::string> keys;
+    for (const std::string& file : files) {
+        std::string key = Canonical(file);
+        if (loaded_.count(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        std::unique_ptr<SceneDocument> doc = SceneDocument::Read(file, errors);
+        if (!doc) continue;
+        const Json& root = doc->json();
+        if (!root.is_object()) {
+            log.Add(file, "",
+                    "expected an object {\"templates\": [...]}, got " + DescribeJson(root));
+            continue;
+        }
+        for (auto it = root.begin(); it != root.end(); ++it)
+            if (it.key() != "templates")
+                log.Add(file, PointerKey(it.key()), "unknown key '" + it.key() + "'");
+        const auto list = root.find("templates");
+        if (list == root.end())
+            log.Add(file, "", "missing \"templates\"");
+        else if (!list->is_array())
+            log.Add(file, "/templates", "expected an array of objects, got " + DescribeJson(*list));
+        keys.push_back(std::move(key));
+        docs.push_back(std::move(doc));
+    }
+    if (log.any()) return false;
+
+    ObjectBuilder builder(*assets_, log, this);
+    std::vector<std::string> added;
+    for (const auto& doc : docs) {
+        builder.SetFile(doc->file(), false);
+        const Json& list = doc->json()["templates"];
+        for (size_t i = 0; i < list.size() && !log.full(); ++i) {
+            const std::string at = "/templates" + PointerIndex(i);
+            GameObject* t = builder.Build(list[i], at);
+            if (!t) continue;
+            if (auto it = fileOf_.find(t->name); it != fileOf_.end()) {
+                log.Add(doc->file(), at + "/name",
+                        "template '" + t->name + "' is already defined in " + it->second);
+                continue;
+            }
+            byName_[t->name] = t;
+            fileOf_[t->name] = doc->file();
+            added.push_back(t->name);
+        }
+    }
+    builder.ResolveReferences([this](std::string_view path) { return Find(path); });
+    if (log.any()) {
+        for (const std::string& name : added) {
+            byName_.erase(name);
+            fileOf_.erase(name);
+        }
+        builder.DestroyAll();
+        return false;
+    }
+    loaded_.insert(keys.begin(), keys.end());
+    return true;
+}
+
+}  // namespace hl

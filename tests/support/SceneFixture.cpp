@@ -1,0 +1,49 @@
+#include "support/SceneFixture.h"
+
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/data/SceneDocument.h"
+#include "platform/data/SceneLoader.h"
+
+namespace hl::test {
+
+std::string Describe(const DataErrors& errors) {
+    std::string s;
+    for (const DataError& e : errors) s += e.ToString() + "\n";
+    return s;
+}
+
+void SceneFixture::SetUp() {
+    RegisterPlatformTypes(TypeRegistry::Get());
+    Time::Reset();
+    Random::InitState(1);
+    Scene::SetCurrent(&scene);
+}
+
+void SceneFixture::TearDown() {
+    scene.Clear();
+    if (Scene::Current() == &scene) Scene::SetCurrent(nullptr);
+}
+
+void SceneFixture::Step(int frames) {
+    for (int i = 0; i < frames; ++i) scene.Step(kFrameTime);
+}
+
+bool SceneFixture::Load(std::string_view json, const std::string& fileName) {
+    DataErrors errors;
+    auto doc = SceneDocument::FromText(json, fileName, errors);
+    if (doc) LoadScene(scene, *doc, templates, errors);
+    if (errors.empty()) return true;
+    ADD_FAILURE() << "the scene did not load:\n" << Describe(errors);
+    return false;
+}
+
+bool SceneFixture::LoadTemplates(const std::vector<std::string>& files) {
+    DataErrors errors;
+    if (templates.Load(files, errors) && errors.empty()) return true;
+    ADD_FAILURE() << "the templates did not load:\n" << Describe(errors);
+    return false;
+}
+
+}  // namespace hl::test

@@ -1,0 +1,40 @@
+#pragma once
+// A test scene on a stepped clock: time, chance and the current scene start fresh for each test,
+// and scenes load from JSON text, failing the test with the data errors if they do not load.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/data/DataError.h"
+#include "platform/data/TemplateLibrary.h"
+
+namespace hl::test {
+
+class SceneFixture : public ::testing::Test {
+  protected:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs n frames of 1/60 s.
+    void Step(int frames = 1);
+
+    // Loads a scene file's text into scene, with the templates loaded so far. On errors, adds
+    // a test failure listing them and returns false: ASSERT_TRUE(Load(...)).
+    bool Load(std::string_view json, const std::string& fileName = "test.json");
+    // Loads template files into templates; failures as for Load.
+    bool LoadTemplates(const std::vector<std::string>& files);
+
+    // Destroyed in this order: the scene first, then the templates it may refer to.
+    TemplateLibrary templates;
+    Scene scene;
+};
+
+// "file: /pointer: message" lines, one per error.
+std::string Describe(const DataErrors& errors);
+
+}  // namespace hl::test
