@@ -1,1 +1,160 @@
-// The headless host; filled in with the command line.
+#include "Host.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "DataPath.h"
+#include "Scenario.h"
+#include "StateDumpFile.h"
+#include "game/GameTypes.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/data/SceneDocument.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/data/TemplateLibrary.h"
+#include "platform/demo/DemoTypes.h"
+#include "platform/store/SaveStore.h"
+#include "platform/store/SqliteStore.h"
+
+namespace hl {
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int64_t kDefaultFrameCap = 36000;  // ten minutes at 60 frames a second
+
+void PrintErrors(const DataErrors& errors, std::ostream& err) {
+    for (const auto& e : errors) err << e.ToString() << '\n';
+}
+
+// Uninstalls the store before it closes, whatever way the run ends.
+struct StoreInstall {
+    explicit StoreInstall(KeyValueStore* store) { SaveStore::Use(store); }
+    ~StoreInstall() {
+        SaveStore::Save();
+        SaveStore::Use(nullptr);
+    }
+    StoreInstall(const StoreInstall&) = delete;
+    StoreInstall& operator=(const StoreInstall&) = delete;
+};
+
+}  // namespace
+
+int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
+    if (!options.headless)
+        err << "hordeline: the window is not available yet; the game runs headless\n";
+
+    TypeRegistry& registry = TypeRegistry::Get();
+    RegisterPlatformTypes(registry);
+    RegisterDemoTypes(registry);
+    RegisterGameTypes(registry);
+
+    // Everything is read and checked before anything runs.
+    DataErrors errors;
+    const std::string scenePath = FindDataFile(options.scene);
+    std::unique_ptr<SceneDocument> doc = SceneDocument::Read(scenePath, errors);
+    if (doc)
+        for (const auto& assignment : options.sets) doc->ApplyOverride(assignment, errors);
+    std::unique_ptr<Scenario> scenario;
+    if (!options.script.empty()) scenario = Scenario::Read(options.script, errors);
+    // A long run must not end in finding that its dump cannot be written.
+    if (!options.dumpState.empty()) {
+        const std::filesystem::path folder =
+            std::filesystem::absolute(options.dumpState).parent_path();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec))
+            errors.push_back({"--dump-state", options.dumpState, "no folder " + folder.string()});
+    }
+    TemplateLibrary templates;
+    if (doc && errors.empty()) templates.Load(doc->TemplateFiles(), errors);
+    if (!errors.empty() || !doc) {
+        PrintErrors(errors, err);
+        return kExitBadInput;
+    }
+
+    const std::string saveDir =
+        options.saveDir.empty() ? SqliteStore::DefaultFolder() : options.saveDir;
+    std::string notice, storeError;
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(saveDir, notice, storeError);
+    if (!notice.empty()) err << notice << '\n';
+    if (!store) {
+        err << storeError << '\n';
+        return kExitBadInput;
+    }
+    StoreInstall install(store.get());
+
+    // Chance and time start from the same state every run.
+    Random::InitState(options.seed);
+    Time::Reset();
+
+    Scene scene;
+    Scene::SetCurrent(&scene);
+    if (!LoadScene(scene, *doc, templates, errors)) {
+        PrintErrors(errors, err);
+        return kExitBadInput;
+    }
+    // A new level reloads the scene: the objects go, static values and the store stay.
+    bool reloadFailed = false;
+    scene.SetReloader([&](Scene& s) {
+        DataErrors reloadErrors;
+        if (!LoadScene(s, *doc, templates, reloadErrors)) {
+            PrintErrors(reloadErrors, err);
+            reloadFailed = true;
+            s.RequestQuit();
+        }
+    });
+
+    int64_t frames = 0;
+    auto stepFrame = [&] {
+        scene.Step(kFrameTime);
+        ++frames;
+    };
+
+    int status = kExitOk;
+    const char* ending = "";
+    if (scenario) {
+        ScenarioContext context{scene, templates, stepFrame, [&] { return scene.quitRequested(); }};
+        std::string failure;
+        if (!scenario->Run(context, failure)) {
+            err << failure << '\n';
+            status = kExitScenarioFailed;
+            ending = " (scenario failed)";
+        } else {
+            ending = " (scenario done)";
+        }
+    } else {
+        int64_t limit = kDefaultFrameCap;
+        if (options.frames)
+            limit = *options.frames;
+        else if (options.seconds)
+            limit = std::llround(*options.seconds * 60.0);
+        while (frames < limit && !scene.quitRequested()) stepFrame();
+        if (scene.quitRequested())
+            ending = " (the scene quit)";
+        else if (!options.frames && !options.seconds)
+            ending = " (frame cap reached)";
+    }
+    if (reloadFailed) status = kExitBadInput;
+
+    // Written after a failed scenario too: the state at the failure is what one wants to see.
+    if (!options.dumpState.empty()) {
+        std::string error;
+        if (!WriteStateDump(scene, options.dumpState, error)) {
+            err << error << '\n';
+            if (status == kExitOk) status = kExitBadInput;
+        }
+    }
+
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "headless: %lld frames, %.3f s game time, %zu objects%s",
+                  static_cast<long long>(frames), Time::timeD, scene.objectCount(), ending);
+    out << summary << '\n';
+    return status;
+}
+
+}  // namespace hl

@@ -1,0 +1,22 @@
+#pragma once
+#include <iosfwd>
+
+#include "Options.h"
+
+namespace hl {
+
+// Exit statuses of a game run.
+enum ExitStatus : int {
+    kExitOk = 0,
+    kExitBadInput = 2,        // command line, data files or an unusable save folder
+    kExitScenarioFailed = 3,  // a scenario step failed or named something unknown
+};
+
+// Runs the game without a window: reads and checks the scene (with --set applied), its
+// templates and the scenario before anything runs, installs the save store, loads the scene and
+// steps fixed 1/60 s frames as fast as it can. The run ends after --frames or --seconds, at the
+// end of the scenario, when the scene asks to quit, or else after 36000 frames (ten minutes of
+// game time at 60 frames a second). A one-line summary goes to `out`, messages to `err`.
+int RunHost(const Options& options, std::ostream& out, std::ostream& err);
+
+}  // namespace hl

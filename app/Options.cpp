@@ -1,0 +1,77 @@
+#include "Options.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+
+#include "CliChecks.h"
+#include "StoreCommand.h"
+
+namespace hl {
+
+namespace {
+// Runs longer than this are surely a typo; round(seconds * 60) then fits the frame counter.
+constexpr int64_t kMaxFrames = 1000000000000000;
+constexpr double kMaxSeconds = 1e12;
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, std::ostream& out,
+                                std::ostream& err) {
+    CLI::App app("Hordeline, a 3D arcade game", "hordeline");
+    app.footer("Exit status: 0 done, 2 bad command line or data, 3 a scenario step failed.");
+    app.set_version_flag("--version", "hordeline " HORDELINE_VERSION);
+
+    app.add_flag("--headless", o.headless, "Run without a window (the only mode for now)");
+    CLI::Option* frames = app.add_option("--frames", o.frames, "Run N frames of 1/60 s, then stop")
+                              ->type_name("N")
+                              ->check(WholeNumber(0, kMaxFrames));
+    CLI::Option* seconds = app.add_option("--seconds", o.seconds,
+                                          "Run S seconds of game time (S*60 frames), then stop")
+                               ->type_name("S")
+                               ->check(FiniteNumber(0, kMaxSeconds));
+    app.add_option("--seed", o.seed, "Seed of the random engine (default 1)")
+        ->type_name("N")
+        ->check(UnsignedWholeNumber());
+    CLI::Option* saveDir =
+        app.add_option("--save-dir", o.saveDir,
+                       "Folder of the save store (default: $XDG_DATA_HOME/hordeline)")
+            ->type_name("DIR");
+    app.add_option("--scene", o.scene, "Scene file (default data/scenes/game.json)")
+        ->type_name("FILE");
+    app.add_option("--set", o.sets, "Override a scene value before load (repeatable)")
+        ->type_name("Object.Component.field=value")
+        ->allow_extra_args(false);
+    CLI::Option* script =
+        app.add_option("--script", o.script, "Run a scenario file; the run ends with it")
+            ->type_name("FILE");
+    app.add_option("--dump-state", o.dumpState,
+                   "Write every object's registered fields as JSON to FILE at the end")
+        ->type_name("FILE");
+    frames->excludes(seconds);
+    script->excludes(frames)->excludes(seconds);
+
+    CLI::App* store = AddStoreCommand(app, o.store);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = app.exit(e, out, err);
+        return status == 0 ? 0 : 2;
+    }
+
+    if (store->parsed()) {
+        // The store command runs alone; only the save folder may also come before it.
+        for (const CLI::Option* opt : app.get_options()) {
+            if (opt != saveDir && opt->count() > 0 && opt->get_name() != "--help" &&
+                opt->get_name() != "--version") {
+                err << "store: " << opt->get_name()
+                    << " is a game option and cannot be combined with the store command\n";
+                return 2;
+            }
+        }
+        if (o.store.folder.empty()) o.store.folder = o.saveDir;
+        o.storeCommand = true;
+    }
+    return std::nullopt;
+}
+
+}  // namespace hl

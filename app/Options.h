@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/store/StoreTool.h"
+
+namespace hl {
+
+// Everything the command line can ask for; defaults are the plain `hordeline` run.
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;  // [Limit: >= 0]
+    std::optional<double> seconds;  // game seconds, run as round(seconds * 60) frames
+    uint64_t seed = 1;
+    std::string saveDir;  // empty: SqliteStore::DefaultFolder()
+    std::string scene = "data/scenes/game.json";
+    std::vector<std::string> sets;  // Object.Component.field=value, applied before load
+    std::string script;             // a scenario file; empty: none
+    std::string dumpState;          // where to write the state dump at the end; empty: none
+
+    // `hordeline store ...`: the request to run instead of the game.
+    bool storeCommand = false;
+    StoreToolRequest store;
+};
+
+// Parses the command line. Returns nothing when the program should go on, else its exit status:
+// 0 after --help or --version (printed on `out`), 2 after a bad command line (message on `err`).
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options,
+                                std::ostream& out, std::ostream& err);
+
+}  // namespace hl
