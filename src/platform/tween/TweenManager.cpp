@@ -39,6 +39,18 @@ Color ToColor(const Vector4& v) {
     return Color{v.x, v.y, v.z, v.w};
 }
 
+// The target as a Transform, for the kinds that are made on one.
+Transform* AsTransform(TweenKind kind, Object* target) {
+    switch (kind) {
+        case TweenKind::Color:
+        case TweenKind::Value:
+        case TweenKind::Call:
+            return nullptr;
+        default:
+            return static_cast<Transform*>(target);
+    }
+}
+
 }  // namespace
 
 TweenManager::TweenManager() : id_(Managers().next++) {
@@ -163,7 +175,7 @@ void TweenManager::Step(TweenRecord& r, float dt) {
 
 void TweenManager::Begin(TweenRecord& r, Object* target) {
     r.state = TweenState::Running;
-    auto* t = static_cast<Transform*>(target);
+    Transform* t = AsTransform(r.kind, target);
     switch (r.kind) {
         case TweenKind::Move:
         case TweenKind::Jump:
@@ -199,7 +211,7 @@ void TweenManager::Begin(TweenRecord& r, Object* target) {
 }
 
 void TweenManager::Apply(TweenRecord& r, Object* target, float t) {
-    auto* tr = static_cast<Transform*>(target);
+    Transform* tr = AsTransform(r.kind, target);
     const float e = r.kind == TweenKind::PunchScale ? t : EaseValue(r.ease, t);
     const Vector4 lerp = r.from + (r.to - r.from) * e;
     switch (r.kind) {
@@ -241,7 +253,7 @@ void TweenManager::Apply(TweenRecord& r, Object* target, float t) {
 
 void TweenManager::Finish(TweenRecord& r, Object* target) {
     r.state = TweenState::Finishing;
-    auto* tr = static_cast<Transform*>(target);
+    Transform* tr = AsTransform(r.kind, target);
     switch (r.kind) {
         case TweenKind::Move:
         case TweenKind::Jump:

@@ -147,7 +147,9 @@ TEST(SplinePathTest, ClosestDistanceOnACornerMatchesASearchAlongThePath) {
         }
         const std::string where = std::to_string(q.p.x) + "," + std::to_string(q.p.z);
         EXPECT_NEAR(glm::length(path.GetClosestPointOnPath(q.p) - q.p), best, 1e-3f) << where;
-        if (q.unique) EXPECT_NEAR(path.GetClosestDistanceAlongPath(q.p), bestD, 0.01f) << where;
+        if (q.unique) {
+            EXPECT_NEAR(path.GetClosestDistanceAlongPath(q.p), bestD, 0.01f) << where;
+        }
     }
     EXPECT_EQ(path.GetClosestDistanceAlongPath({0, 0, -5}), 0.0f);
     EXPECT_NEAR(path.GetClosestDistanceAlongPath({15, 0, 10}), path.length(), 1e-4f);
