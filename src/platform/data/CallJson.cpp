@@ -27,7 +27,7 @@ Json ArgToJson(const FieldType& param, const Arg& arg) {
         case FieldKind::Real:
             return FloatToJson(arg.f);
         case FieldKind::Text:
-            return arg.s;
+            return ValidUtf8(arg.s);
         case FieldKind::Enum:
             return FieldToJson(param, &arg.i);
         case FieldKind::Ref:

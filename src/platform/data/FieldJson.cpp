@@ -59,8 +59,9 @@ Json RefToJson(const Object* target) {
     if (!go)
         if (auto* c = dynamic_cast<const Component*>(target)) go = c->gameObject();
     if (!go) return nullptr;
-    if (go->scene() && go->scene()->isAssets()) return Json{{"template", go->Path()}};
-    return go->Path();
+    const std::string path = ValidUtf8(go->Path());
+    if (go->scene() && go->scene()->isAssets()) return Json{{"template", path}};
+    return path;
 }
 
 Json FieldToJson(const FieldType& t, const void* v) {
@@ -72,7 +73,7 @@ Json FieldToJson(const FieldType& t, const void* v) {
         case FieldKind::Real:
             return FloatToJson(*static_cast<const float*>(v));
         case FieldKind::Text:
-            return *static_cast<const std::string*>(v);
+            return ValidUtf8(*static_cast<const std::string*>(v));
         case FieldKind::Vec2:
             return FloatsToJson(*static_cast<const Vector2*>(v), 2);
         case FieldKind::Vec3:
@@ -106,8 +107,8 @@ Json FieldToJson(const FieldType& t, const void* v) {
             Json out = Json::array();
             for (const EventCall& call : static_cast<const EventList*>(v)->calls) {
                 Json c = {{"object", RefToJson(call.target.get())},
-                          {"component", call.component},
-                          {"method", call.method}};
+                          {"component", ValidUtf8(call.component)},
+                          {"method", ValidUtf8(call.method)}};
                 if (call.hasArgument) {
                     const FieldType* param = CallParam(call);
                     c["argument"] = param ? ArgToJson(*param, call.argument) : Json();

@@ -16,6 +16,10 @@ bool ParseJson(std::string_view text, Json& out, std::string& error);
 std::string PointerKey(std::string_view key);
 std::string PointerIndex(size_t index);
 
+// The text with each byte that is not part of valid UTF-8 replaced by U+FFFD, so that dumping
+// it cannot fail (texts set from code or the command line may hold anything).
+std::string ValidUtf8(const std::string& text);
+
 // What a value is, for messages: "a string", "an array", "null", "3.5" (numbers as written).
 std::string DescribeJson(const Json& j);
 

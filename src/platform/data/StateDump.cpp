@@ -23,12 +23,12 @@ Json DumpState(const Scene& scene) {
             if (type)
                 for (const FieldInfo& f : type->fields)
                     fields[f.name] = FieldToJson(*f.type, f.ptr(c));
-            components[key] = std::move(fields);
+            components[ValidUtf8(key)] = std::move(fields);
         }
         const Vector3 p = go.transform().position();
-        objects.push_back({{"path", go.Path()},
+        objects.push_back({{"path", ValidUtf8(go.Path())},
                            {"active", go.activeSelf()},
-                           {"tag", go.tag},
+                           {"tag", ValidUtf8(go.tag)},
                            {"layer", go.layer},
                            {"position", {FloatToJson(p.x), FloatToJson(p.y), FloatToJson(p.z)}},
                            {"components", std::move(components)}});

@@ -55,6 +55,20 @@ TEST_F(StateDumpTest, ListsEveryObjectWithEveryRegisteredFieldAndReferencesAsPat
     EXPECT_EQ(kid["components"], Json::parse(R"({"DataTarget": {"hits": 5}})"));
 }
 
+TEST_F(StateDumpTest, TextThatIsNotUtf8StillDumps) {
+    GameObject* go = scene.CreateGameObject("Bad\xff");
+    go->tag = "\xc3";
+    go->AddComponent<Kinds>()->label = "ok \xe2\x82 \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x82\xac";
+    std::string text;
+    ASSERT_NO_THROW(text = DumpState(scene).dump(1));
+    const Json back = Json::parse(text);
+    EXPECT_EQ(back["objects"][0]["path"], "Bad\uFFFD");
+    EXPECT_EQ(back["objects"][0]["tag"], "\uFFFD");
+    // A cut sequence, a surrogate and a code point past U+10FFFF go; the euro sign stays.
+    EXPECT_EQ(back["objects"][0]["components"]["DataKinds"]["label"],
+              "ok \uFFFD\uFFFD \uFFFD\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD\uFFFD \u20AC");
+}
+
 // One run: a fresh scene from the same text, seed and steps.
 std::string RunFor(const std::string& text, int frames) {
     Time::Reset();
