@@ -1,0 +1,66 @@
+#pragma once
+// Broadphase for trigger contacts: a uniform hash grid rebuilt every step. Entries are grouped
+// by (layer, trigger or solid), and only group pairs that can meet are looked at: layers that
+// collide, with a trigger on at least one side. For each such pair the smaller group looks up
+// the other's cells, so a few zombies against thousands of bullets costs a few zombie lookups,
+// and bullets never look at one another when their layer ignores itself. Entries too large for
+// the grid (the ground) are kept apart and tested by their bounds.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/physics/LayerMatrix.h"
+#include "platform/physics/ShapeGeometry.h"
+
+namespace hl::physics {
+
+class TriggerGrid {
+public:
+    struct Entry {
+        int id = 0;  // caller's index, handed back in pairs
+        Aabb bounds;
+        int layer = 0;
+        bool trigger = false;
+    };
+
+    void SetCellSize(float size) { cell_ = size; }
+    float cellSize() const { return cell_; }
+
+    // Every pair of entries whose bounds overlap and that may meet, each once, as (a, b) with
+    // a before b in `entries`.
+    void FindPairs(const std::vector<Entry>& entries, const LayerMatrix& layers,
+                   const std::function<void(int a, int b)>& pair);
+
+private:
+    struct Cells {
+        int lo[3];
+        int hi[3];
+    };
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t stamp = 0;
+        int head = -1;
+    };
+    struct Node {
+        int entry;
+        int next;
+    };
+    struct Group {
+        std::vector<int> small;  // in the grid
+        std::vector<int> large;  // tested by bounds alone
+    };
+
+    int Head(uint64_t key) const;
+    void Insert(uint64_t key, int entry);
+    void Probe(int q, int group, bool self, const std::vector<Entry>& entries,
+               const std::function<void(int, int)>& pair) const;
+
+    float cell_ = 2.0f;
+    std::vector<Cells> cells_;
+    std::vector<Slot> table_;
+    std::vector<Node> nodes_;
+    uint32_t stamp_ = 0;
+    Group groups_[64];
+};
+
+}  // namespace hl::physics
