@@ -1,0 +1,50 @@
+#include "platform/audio/MixerAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/services/GameLog.h"
+
+namespace hl {
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("audio: no audio output: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = std::string("audio: cannot open the mixer: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kChannels);
+    return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice());
+}
+
+MixerAudioDevice::~MixerAudioDevice() {
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudioDevice::Play(const AudioClip& clip, float volume) {
+    if (clip.path.empty()) return;  // made in memory: nothing for the mixer to read
+    auto it = chunks_.find(clip.path);
+    if (it == chunks_.end()) {
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(clip.path.c_str(), "rb"), 1);
+        if (!chunk)
+            Log::Warning("audio: " + clip.path + ": the mixer cannot decode it: " + Mix_GetError());
+        it = chunks_.emplace(clip.path, chunk).first;
+    }
+    if (!it->second) return;
+    const int channel = Mix_PlayChannel(-1, it->second, 0);
+    if (channel < 0) return;  // every channel busy
+    Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+}  // namespace hl

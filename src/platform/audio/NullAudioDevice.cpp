@@ -1,0 +1,21 @@
+#include "platform/audio/NullAudioDevice.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Time.h"
+#include "platform/services/EventsLog.h"
+
+namespace hl {
+
+void NullAudioDevice::Play(const AudioClip& clip, float volume) {
+    plays_.push_back({clip.name, volume, Time::timeD, Time::frameCount, clip.length()});
+    if (log_) log_->Write("audio", Json{{"clip", clip.name}, {"volume", volume}});
+}
+
+int NullAudioDevice::VoicesAt(double t) const {
+    int n = 0;
+    for (const auto& p : plays_)
+        if (p.time <= t && t < p.time + p.length) ++n;
+    return n;
+}
+
+}  // namespace hl

@@ -1,0 +1,15 @@
+#pragma once
+// The game's own log lines: printed on stderr ("error: ...") and written to the events log as
+// {"service": "log", "level": "error", "message": "..."}. Any thread may log. Never log secrets.
+#include <string_view>
+
+namespace hl {
+
+class Log {
+  public:
+    static void Info(std::string_view message);
+    static void Warning(std::string_view message);
+    static void Error(std::string_view message);
+};
+
+}  // namespace hl

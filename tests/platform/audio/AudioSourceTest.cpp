@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/services/EventsLog.h"
+#include "support/SceneFixture.h"
+
+namespace hl {
+namespace {
+
+AudioClip Tone(const char* name, double seconds) {
+    AudioClip clip;
+    clip.name = name;
+    clip.sampleRate = 1000;
+    clip.samples.assign(static_cast<size_t>(seconds * 1000), 0);
+    return clip;
+}
+
+class AudioSourceTest : public test::SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        RegisterAudioTypes(TypeRegistry::Get());
+        clips.Add(Tone("win", 0.5));
+        clips.Add(Tone("click", 0.03));
+        Audio::Install(&device, &clips);
+    }
+    void TearDown() override {
+        Audio::Install(nullptr, nullptr);
+        SceneFixture::TearDown();
+    }
+
+    EventsLog log;
+    NullAudioDevice device{&log};
+    AudioLibrary clips;
+};
+
+TEST_F(AudioSourceTest, OneShotsOverlapInsteadOfCuttingEachOtherOff) {
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "Sfx",
+        "components": {"AudioSource": {"clip": "win", "volume": 0.5}}}]})"));
+    auto* source = scene.Find("Sfx")->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    Step();
+    source->PlayOneShot("win");
+    Step(3);
+    source->PlayOneShot("win", 0.5f);
+    source->PlayOneShot("click");
+    const auto& plays = device.plays();
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_EQ(plays[0].clip, "win");
+    EXPECT_FLOAT_EQ(plays[0].volume, 0.5f);
+    EXPECT_FLOAT_EQ(plays[1].volume, 0.25f) << "the source's volume scales each play";
+    EXPECT_EQ(plays[1].frame, plays[0].frame + 3);
+    EXPECT_EQ(device.VoicesAt(plays[1].time), 3) << "the first win still sounds";
+    EXPECT_EQ(device.VoicesAt(plays[1].time + 0.1), 2) << "the click is over";
+    EXPECT_EQ(device.VoicesAt(plays[0].time + 0.6), 0);
+    EXPECT_EQ(log.Lines().size(), 3u);
+
+    source->mute = true;
+    source->Play();
+    source->mute = false;
+    source->Play();
+    EXPECT_EQ(plays.size(), 4u);
+    EXPECT_EQ(plays.back().clip, "win");
+}
+
+TEST_F(AudioSourceTest, EventListsCanPlayAClipAndUnknownClipsAreReportedOnce) {
+    const TypeInfo* type = TypeRegistry::Get().Find("AudioSource");
+    ASSERT_NE(type, nullptr);
+    int oneArgument = 0;
+    for (const auto& m : type->methods)
+        if (m.name == "PlayOneShot" && m.params.size() == 1) ++oneArgument;
+    EXPECT_EQ(oneArgument, 1) << "scene event lists pass one argument";
+
+    AudioSource* source = scene.CreateGameObject("S")->AddComponent<AudioSource>();
+    testing::internal::CaptureStderr();
+    source->PlayOneShot("nope");
+    source->PlayOneShot("nope");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(device.plays().empty());
+    EXPECT_NE(printed.find("no clip named 'nope'"), std::string::npos) << printed;
+    const size_t first = printed.find("no clip named");
+    EXPECT_EQ(printed.find("no clip named", first + 1), std::string::npos)
+        << "reported once: " << printed;
+
+    Audio::Install(nullptr, nullptr);
+    source->PlayOneShot("win");  // nothing installed: dropped quietly
+    EXPECT_TRUE(device.plays().empty());
+}
+
+}  // namespace
+}  // namespace hl
