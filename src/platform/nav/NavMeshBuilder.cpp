@@ -1,0 +1,352 @@
+// Tiled Recast build. Only the top faces of ground boxes are rasterised (two triangles a box),
+// obstacles are carved out of the compact heightfield before erosion so that the mesh keeps the
+// agent radius from them as well as from the ground's edges, and regions are partitioned
+// monotonically: no distance field, which is most of a watershed build's time on flat ground.
+// Tiles that no ground box touches are never built, so a winding track costs its area, not
+// the area of its bounding box.
+#include "platform/nav/NavMeshBuilder.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace hl {
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+
+// Keeps the last error Recast reports, for the build's message.
+class BuildContext final : public rcContext {
+  public:
+    BuildContext() : rcContext(true) {}
+    std::string lastError;
+
+  protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_ERROR) lastError.assign(msg, static_cast<size_t>(len));
+    }
+};
+
+struct Footprint {
+    float corners[4][3];  // x, y, z; y is the box's top
+    float minX, maxX, minZ, maxZ;
+    float bottom, top;
+};
+
+// grow: added to the half extents. Ground shrinks by a hair, so that float noise in a turned
+// box's corners does not give it a sliver of an extra cell along its edges.
+Footprint FootprintOf(const NavBox& b, float grow) {
+    Footprint f{};
+    const float rad = b.yaw * math::kDeg2Rad;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const float hx = std::max(b.halfExtents.x + grow, 0.0f);
+    const float hz = std::max(b.halfExtents.z + grow, 0.0f);
+    const float local[4][2] = {{-hx, -hz}, {-hx, hz}, {hx, hz}, {hx, -hz}};
+    f.top = b.center.y + std::max(b.halfExtents.y, 0.0f);
+    f.bottom = b.center.y - std::max(b.halfExtents.y, 0.0f);
+    f.minX = f.minZ = 1e30f;
+    f.maxX = f.maxZ = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        // Yaw turns +Z towards +X, as the transforms do.
+        const float x = b.center.x + c * local[i][0] + s * local[i][1];
+        const float z = b.center.z - s * local[i][0] + c * local[i][1];
+        f.corners[i][0] = x;
+        f.corners[i][1] = f.top;
+        f.corners[i][2] = z;
+        f.minX = std::min(f.minX, x);
+        f.maxX = std::max(f.maxX, x);
+        f.minZ = std::min(f.minZ, z);
+        f.maxZ = std::max(f.maxZ, z);
+    }
+    return f;
+}
+
+bool Overlaps(const Footprint& f, const float* bmin, const float* bmax) {
+    return f.maxX >= bmin[0] && f.minX <= bmax[0] && f.maxZ >= bmin[2] && f.minZ <= bmax[2];
+}
+
+struct HeightfieldDeleter {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDeleter {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourDeleter {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshDeleter {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDeleter {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+int NextPow2(int v) {
+    int p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+int Log2(int v) {
+    int r = 0;
+    while ((1 << r) < v) ++r;
+    return r;
+}
+
+class TileBuilder {
+  public:
+    TileBuilder(const rcConfig& base, const std::vector<Footprint>& ground,
+                const std::vector<Footprint>& obstacles, BuildContext& ctx)
+        : base_(base), ground_(ground), obstacles_(obstacles), ctx_(ctx) {}
+
+    // Tile data for dtNavMesh::addTile, or null when the tile holds no walkable polygon.
+    unsigned char* Build(int tx, int ty, float tileWorld, int& dataSize, int& polygons,
+                         bool& failed) {
+        failed = false;
+        rcConfig cfg = base_;
+        cfg.bmin[0] = base_.bmin[0] + tx * tileWorld;
+        cfg.bmin[2] = base_.bmin[2] + ty * tileWorld;
+        cfg.bmax[0] = cfg.bmin[0] + tileWorld;
+        cfg.bmax[2] = cfg.bmin[2] + tileWorld;
+        const float tileMin[3] = {cfg.bmin[0], 0, cfg.bmin[2]};
+        const float tileMax[3] = {cfg.bmax[0], 0, cfg.bmax[2]};
+        // The border lets neighbouring tiles see each other's geometry when eroding.
+        cfg.bmin[0] -= cfg.borderSize * cfg.cs;
+        cfg.bmin[2] -= cfg.borderSize * cfg.cs;
+        cfg.bmax[0] += cfg.borderSize * cfg.cs;
+        cfg.bmax[2] += cfg.borderSize * cfg.cs;
+
+        bool any = false;
+        for (auto& g : ground_)
+            if (Overlaps(g, tileMin, tileMax)) any = true;
+        if (!any) return nullptr;
+
+        std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+        if (!solid || !rcCreateHeightfield(&ctx_, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                           cfg.cs, cfg.ch))
+            return Fail(failed);
+        for (auto& g : ground_) {
+            if (!Overlaps(g, cfg.bmin, cfg.bmax)) continue;
+            const float* v = &g.corners[0][0];
+            if (!rcRasterizeTriangle(&ctx_, v + 0, v + 3, v + 6, RC_WALKABLE_AREA, *solid,
+                                     cfg.walkableClimb) ||
+                !rcRasterizeTriangle(&ctx_, v + 0, v + 6, v + 9, RC_WALKABLE_AREA, *solid,
+                                     cfg.walkableClimb))
+                return Fail(failed);
+        }
+        rcFilterLowHangingWalkableObstacles(&ctx_, cfg.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx_, cfg.walkableHeight, *solid);
+
+        std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+        if (!chf ||
+            !rcBuildCompactHeightfield(&ctx_, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+            return Fail(failed);
+        solid.reset();
+        for (auto& o : obstacles_) {
+            if (!Overlaps(o, cfg.bmin, cfg.bmax)) continue;
+            // Carved from just under the box to its top plus a climb, so that ground level
+            // with the box's bottom is cut as well.
+            rcMarkConvexPolyArea(&ctx_, &o.corners[0][0], 4, o.bottom - cfg.walkableClimb * cfg.ch,
+                                 o.top + cfg.walkableClimb * cfg.ch, RC_NULL_AREA, *chf);
+        }
+        if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx_, cfg.walkableRadius, *chf))
+            return Fail(failed);
+        if (!rcBuildRegionsMonotone(&ctx_, *chf, cfg.borderSize, cfg.minRegionArea,
+                                    cfg.mergeRegionArea))
+            return Fail(failed);
+
+        std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
+        if (!cset ||
+            !rcBuildContours(&ctx_, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+            return Fail(failed);
+        if (cset->nconts == 0) return nullptr;
+        std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
+        if (!pmesh || !rcBuildPolyMesh(&ctx_, *cset, cfg.maxVertsPerPoly, *pmesh))
+            return Fail(failed);
+        std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
+        if (!dmesh || !rcBuildPolyMeshDetail(&ctx_, *pmesh, *chf, cfg.detailSampleDist,
+                                             cfg.detailSampleMaxError, *dmesh))
+            return Fail(failed);
+        if (pmesh->npolys == 0) return nullptr;
+        for (int i = 0; i < pmesh->npolys; ++i)
+            pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+        dtNavMeshCreateParams params;
+        std::memset(&params, 0, sizeof(params));
+        params.verts = pmesh->verts;
+        params.vertCount = pmesh->nverts;
+        params.polys = pmesh->polys;
+        params.polyAreas = pmesh->areas;
+        params.polyFlags = pmesh->flags;
+        params.polyCount = pmesh->npolys;
+        params.nvp = pmesh->nvp;
+        params.detailMeshes = dmesh->meshes;
+        params.detailVerts = dmesh->verts;
+        params.detailVertsCount = dmesh->nverts;
+        params.detailTris = dmesh->tris;
+        params.detailTriCount = dmesh->ntris;
+        params.walkableHeight = cfg.walkableHeight * cfg.ch;
+        params.walkableRadius = cfg.walkableRadius * cfg.cs;
+        params.walkableClimb = cfg.walkableClimb * cfg.ch;
+        params.tileX = tx;
+        params.tileY = ty;
+        params.tileLayer = 0;
+        rcVcopy(params.bmin, pmesh->bmin);
+        rcVcopy(params.bmax, pmesh->bmax);
+        params.cs = cfg.cs;
+        params.ch = cfg.ch;
+        params.buildBvTree = true;
+        unsigned char* data = nullptr;
+        if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+            ctx_.lastError = "polygon data of a tile could not be made";
+            return Fail(failed);
+        }
+        polygons = pmesh->npolys;
+        return data;
+    }
+
+  private:
+    static unsigned char* Fail(bool& failed) {
+        failed = true;
+        return nullptr;
+    }
+
+    const rcConfig& base_;
+    const std::vector<Footprint>& ground_;
+    const std::vector<Footprint>& obstacles_;
+    BuildContext& ctx_;
+};
+
+}  // namespace
+
+dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles,
+                        const NavBuildSettings& s, NavBuildStats& stats, std::string& error) {
+    const auto t0 = std::chrono::steady_clock::now();
+    stats = {};
+    error.clear();
+    if (walkable.empty()) {
+        error = "no ground boxes";
+        return nullptr;
+    }
+    if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileCells < 16) {
+        error = "cell size and cell height must be above 0 and tiles at least 16 cells";
+        return nullptr;
+    }
+    std::vector<Footprint> ground, holes;
+    for (auto& b : walkable) ground.push_back(FootprintOf(b, -1e-3f));
+    for (auto& b : obstacles) holes.push_back(FootprintOf(b, 0));
+
+    rcConfig cfg;
+    std::memset(&cfg, 0, sizeof(cfg));
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs - 1e-4f));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.tileSize = s.tileCells;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    // Sparse samples: the tops are flat. (This Recast crashes on a distance of 0, "none".)
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+
+    float bmin[3] = {1e30f, 1e30f, 1e30f}, bmax[3] = {-1e30f, -1e30f, -1e30f};
+    for (auto& g : ground) {
+        bmin[0] = std::min(bmin[0], g.minX);
+        bmin[2] = std::min(bmin[2], g.minZ);
+        bmax[0] = std::max(bmax[0], g.maxX);
+        bmax[2] = std::max(bmax[2], g.maxZ);
+        bmin[1] = std::min(bmin[1], g.top);
+        bmax[1] = std::max(bmax[1], g.top);
+    }
+    // The lowest ground sits just under a voxel boundary, so its polygons come out at its
+    // height rather than a voxel above it.
+    bmin[1] -= (10.0f - 0.01f) * cfg.ch;
+    bmax[1] += s.agentHeight + 1.0f;
+    for (auto& o : holes) bmax[1] = std::max(bmax[1], o.top + 1.0f);
+    rcVcopy(cfg.bmin, bmin);
+    rcVcopy(cfg.bmax, bmax);
+
+    const float tileWorld = cfg.tileSize * cfg.cs;
+    const int tilesX = std::max(1, static_cast<int>(std::ceil((bmax[0] - bmin[0]) / tileWorld)));
+    const int tilesZ = std::max(1, static_cast<int>(std::ceil((bmax[2] - bmin[2]) / tileWorld)));
+
+    // Which tiles hold ground decides the size of the tile table.
+    std::vector<std::pair<int, int>> tiles;
+    for (int ty = 0; ty < tilesZ; ++ty)
+        for (int tx = 0; tx < tilesX; ++tx) {
+            const float tmin[3] = {bmin[0] + tx * tileWorld, 0, bmin[2] + ty * tileWorld};
+            const float tmax[3] = {tmin[0] + tileWorld, 0, tmin[2] + tileWorld};
+            for (auto& g : ground)
+                if (Overlaps(g, tmin, tmax)) {
+                    tiles.emplace_back(tx, ty);
+                    break;
+                }
+        }
+    const int tileBits = std::min(Log2(NextPow2(static_cast<int>(tiles.size()))), 14);
+    if ((1 << tileBits) < static_cast<int>(tiles.size())) {
+        error = "the ground spans too many tiles; raise tileCells or cellSize";
+        return nullptr;
+    }
+    const int polyBits = 22 - tileBits;  // a 32-bit polygon reference keeps 10 bits of salt
+
+    dtNavMeshParams params;
+    std::memset(&params, 0, sizeof(params));
+    rcVcopy(params.orig, bmin);
+    params.tileWidth = tileWorld;
+    params.tileHeight = tileWorld;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << polyBits;
+    dtNavMesh* mesh = dtAllocNavMesh();
+    if (!mesh || dtStatusFailed(mesh->init(&params))) {
+        dtFreeNavMesh(mesh);
+        error = "navmesh could not be allocated";
+        return nullptr;
+    }
+
+    BuildContext ctx;
+    TileBuilder builder(cfg, ground, holes, ctx);
+    for (auto [tx, ty] : tiles) {
+        int size = 0, polys = 0;
+        bool failed = false;
+        unsigned char* data = builder.Build(tx, ty, tileWorld, size, polys, failed);
+        if (failed) {
+            dtFreeNavMesh(mesh);
+            error = "tile " + std::to_string(tx) + "," + std::to_string(ty) + ": " +
+                    (ctx.lastError.empty() ? "Recast failed" : ctx.lastError);
+            return nullptr;
+        }
+        if (!data) continue;
+        if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            dtFreeNavMesh(mesh);
+            error = "tile " + std::to_string(tx) + "," + std::to_string(ty) + " was refused";
+            return nullptr;
+        }
+        ++stats.tiles;
+        stats.polygons += polys;
+    }
+    stats.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (stats.polygons == 0) {
+        dtFreeNavMesh(mesh);
+        error = "nothing walkable is left once obstacles and the agent radius are taken away";
+        return nullptr;
+    }
+    return mesh;
+}
+
+}  // namespace hl

@@ -1,0 +1,50 @@
+#pragma once
+// A hashed grid of points in the ground plane (x, z), rebuilt every frame, for finding the
+// agents near an agent without looking at all of them.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace hl {
+
+class NavSpatialHash {
+  public:
+    // cellSize should be at least the largest distance asked of ForEachNear [wu, > 0].
+    void Build(const std::vector<Vector3>& points, const std::vector<bool>& use, float cellSize);
+
+    // Calls f(index) for every used point in the 3 x 3 cells around p: every point within
+    // cellSize of p, and some farther ones.
+    template <class F>
+    void ForEachNear(const Vector3& p, F&& f) const {
+        if (head_.empty()) return;
+        const int cx = Cell(p.x), cz = Cell(p.z);
+        uint32_t seen[9];
+        int nseen = 0;
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const uint32_t b = Bucket(cx + dx, cz + dz);
+                bool dup = false;
+                for (int k = 0; k < nseen; ++k) dup |= seen[k] == b;
+                if (dup) continue;  // two cells may share a bucket
+                seen[nseen++] = b;
+                for (int i = head_[b]; i >= 0; i = next_[static_cast<size_t>(i)]) f(i);
+            }
+    }
+
+  private:
+    int Cell(float v) const { return static_cast<int>(std::floor(v * invCell_)); }
+    uint32_t Bucket(int cx, int cz) const {
+        const uint32_t h =
+            static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
+        return h & mask_;
+    }
+
+    float invCell_ = 1;
+    uint32_t mask_ = 0;
+    std::vector<int> head_;
+    std::vector<int> next_;
+};
+
+}  // namespace hl

@@ -1,0 +1,231 @@
+#include "platform/nav/NavSteering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/nav/NavAgentSync.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+
+namespace hl {
+namespace {
+
+constexpr float kArriveEpsilon = 1e-3f;
+constexpr float kCornerReach = 0.05f;
+// A path the agent cannot make way on (a push sent it round a corner) is planned again.
+constexpr float kReplanAfter = 0.5f;
+constexpr int kSeparationIterations = 3;
+// Agents whose heights differ more than this are on different floors.
+constexpr float kSeparationHeight = 1.0f;
+
+float Length2D(const Vector3& v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+Vector3 MoveTowards(const Vector3& from, const Vector3& to, float maxDelta) {
+    const Vector3 d = to - from;
+    const float len = std::sqrt(glm::dot(d, d));
+    if (len <= maxDelta || len < 1e-9f) return to;
+    return from + d * (maxDelta / len);
+}
+
+void Refuse(NavMeshAgent& a) {
+    NavAgentState& st = a.state();
+    st.corners.clear();
+    st.corner = 0;
+    st.plannedFor = a.destination;
+    a.hasPath = false;
+    a.pathStatus = NavPathStatus::Invalid;
+    a.remainingDistance = 0;
+}
+
+}  // namespace
+
+void NavSteering::Plan(const NavMesh& mesh, const Vector3& extents, NavMeshAgent& a) {
+    NavAgentState& st = a.state();
+    st.requested = false;
+    st.blockedTime = 0;
+    NavPoint target;
+    if (!st.located || !mesh.Locate(a.destination, extents, target, st.targetPoly)) {
+        Refuse(a);
+        return;
+    }
+    st.targetPoly = target.poly;
+    a.destination = target.position;
+    st.plannedFor = a.destination;
+    st.corner = 0;
+    st.corners.clear();
+    NavPathStatus status = NavPathStatus::Complete;
+    if (mesh.StraightLine(st.at, target)) {
+        st.corners.push_back(target.position);
+    } else {
+        std::vector<Vector3> corners;
+        status = mesh.Corners(st.at, target, corners);
+        if (status == NavPathStatus::Invalid) {
+            Refuse(a);
+            return;
+        }
+        st.corners.assign(corners.begin() + (corners.size() > 1 ? 1 : 0), corners.end());
+    }
+    a.hasPath = true;
+    a.pathStatus = status;
+}
+
+void NavSteering::Step(const NavMesh& mesh, const Vector3& extents,
+                       const std::vector<NavMeshAgent*>& agents, float dt) {
+    const size_t n = agents.size();
+    active_.assign(n, false);
+    next_.resize(n);
+
+    // 1. Where the transforms are now (a parent may have carried them), and new destinations.
+    for (size_t i = 0; i < n; ++i) {
+        NavMeshAgent& a = *agents[i];
+        NavAgentState& st = a.state();
+        if (!SyncAgentFromTransform(mesh, extents, a)) continue;
+        active_[i] = true;
+        // A destination written as a field (from data or a scenario) counts as a request.
+        if (a.destination != st.plannedFor) st.requested = true;
+        if (st.requested || (a.hasPath && st.blockedTime > kReplanAfter)) Plan(mesh, extents, a);
+    }
+
+    // 2. Steering: towards the next corner at speed, braking for the last one.
+    for (size_t i = 0; i < n; ++i) {
+        if (!active_[i]) continue;
+        NavMeshAgent& a = *agents[i];
+        NavAgentState& st = a.state();
+        const Vector3 pos = st.at.position;
+        Vector3 desired(0, 0, 0);
+        bool arrive = false;
+        float toLast = 0;  // what is left to walk after the corner headed for
+        if (a.hasPath && !st.corners.empty()) {
+            const float reach = std::max(kCornerReach, a.speed * dt);
+            while (st.corner + 1 < st.corners.size() &&
+                   Length2D(st.corners[st.corner] - pos) <= reach)
+                ++st.corner;
+            for (size_t c = st.corner + 1; c < st.corners.size(); ++c)
+                toLast += Length2D(st.corners[c] - st.corners[c - 1]);
+            const Vector3 to = st.corners[st.corner] - pos;
+            const float toCorner = Length2D(to);
+            a.remainingDistance = toCorner + toLast;
+            const bool lastLeg = st.corner + 1 == st.corners.size();
+            const float stopAt = std::max(a.stoppingDistance, kArriveEpsilon);
+            if (lastLeg && a.remainingDistance <= stopAt) {
+                arrive = true;
+            } else if (!a.isStopped && toCorner > 1e-6f) {
+                float s = a.speed;
+                if (a.autoBraking && lastLeg)
+                    s = std::min(
+                        s, std::sqrt(2 * a.acceleration *
+                                     std::max(a.remainingDistance - a.stoppingDistance, 0.0f)));
+                desired = Vector3(to.x, 0, to.z) * (s / toCorner);
+            }
+        }
+        if (arrive) {
+            a.hasPath = false;
+            a.velocity = Vector3(0, 0, 0);
+            st.corners.clear();
+            next_[i] = pos;
+            continue;
+        }
+        a.velocity = MoveTowards(a.velocity, desired, a.acceleration * dt);
+        Vector3 step = a.velocity * dt;
+        if (a.hasPath && st.corner + 1 == st.corners.size()) {
+            // Never past the destination within one frame.
+            const float left = a.remainingDistance - a.stoppingDistance;
+            const float len = Length2D(step);
+            if (len >= left && len > 0) {
+                step *= std::max(left, 0.0f) / len;
+                a.velocity = step / dt;
+            }
+        }
+        next_[i] = pos + step;
+    }
+
+    // 3. Overlapping agents pushed apart by the sum of their radii.
+    Separate(agents);
+
+    // 4. Slide along the mesh to the new points, and back to the transforms.
+    for (size_t i = 0; i < n; ++i) {
+        if (!active_[i]) continue;
+        NavMeshAgent& a = *agents[i];
+        NavAgentState& st = a.state();
+        const Vector3 before = st.at.position;
+        const Vector3 target = next_[i] + push_[i];
+        if (target != before) st.at = mesh.MoveAlong(st.at, target);
+        // Speed that was not made good (others in the way, a wall) is lost, so that a packed
+        // crowd stops pressing in instead of squeezing together at full speed.
+        const Vector3 asked = a.velocity * dt;
+        const float asked2 = asked.x * asked.x + asked.z * asked.z;
+        if (asked2 > 1e-12f) {
+            const Vector3 made = st.at.position - before;
+            const float along = (made.x * asked.x + made.z * asked.z) / asked2;
+            a.velocity *= std::clamp(along, 0.0f, 1.0f);
+            if (a.hasPath && along < 0.25f)
+                st.blockedTime += dt;
+            else
+                st.blockedTime = 0;
+        }
+        WriteAgentToTransform(a, dt);
+    }
+}
+
+void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
+    const size_t n = agents.size();
+    push_.assign(n, Vector3(0, 0, 0));
+    float maxRadius = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (active_[i]) maxRadius = std::max(maxRadius, agents[i]->radius);
+    if (maxRadius <= 0) return;
+    hash_.Build(next_, active_, 2 * maxRadius);
+
+    pairs_.clear();
+    for (size_t i = 0; i < n; ++i) {
+        if (!active_[i]) continue;
+        const Vector3 p = next_[i];
+        const float ri = agents[i]->radius;
+        hash_.ForEachNear(p, [&](int j) {
+            if (j <= static_cast<int>(i)) return;
+            const Vector3 d = next_[static_cast<size_t>(j)] - p;
+            const float reach = ri + agents[static_cast<size_t>(j)]->radius;
+            if (d.x * d.x + d.z * d.z < reach * reach && std::fabs(d.y) < kSeparationHeight)
+                pairs_.emplace_back(static_cast<int>(i), j);
+        });
+    }
+    if (pairs_.empty()) return;
+
+    // Each pass moves both agents of an overlapping pair half the overlap apart, averaged over
+    // an agent's pairs so that a packed crowd settles instead of jittering.
+    scratch_.assign(n, Vector3(0, 0, 0));
+    weight_.assign(n, 0);
+    for (int it = 0; it < kSeparationIterations; ++it) {
+        std::fill(scratch_.begin(), scratch_.end(), Vector3(0, 0, 0));
+        std::fill(weight_.begin(), weight_.end(), 0.0f);
+        bool any = false;
+        for (auto [i, j] : pairs_) {
+            const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
+            Vector3 d = (next_[si] + push_[si]) - (next_[sj] + push_[sj]);
+            d.y = 0;
+            float dist = Length2D(d);
+            const float pen = agents[si]->radius + agents[sj]->radius - dist;
+            if (pen <= 0) continue;
+            if (dist < 1e-5f) {
+                // On top of each other: a direction of their own, the same every run.
+                const float angle =
+                    static_cast<float>((i * 7919 + j * 104729) % 360) * math::kDeg2Rad;
+                d = Vector3(std::cos(angle), 0, std::sin(angle));
+                dist = 1;
+            }
+            const Vector3 corr = d * (0.5f * pen / dist);
+            scratch_[si] += corr;
+            scratch_[sj] -= corr;
+            weight_[si] += 1;
+            weight_[sj] += 1;
+            any = true;
+        }
+        if (!any) break;
+        for (size_t k = 0; k < n; ++k)
+            if (weight_[k] > 0) push_[k] += scratch_[k] / weight_[k];
+    }
+}
+
+}  // namespace hl

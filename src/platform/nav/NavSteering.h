@@ -1,0 +1,36 @@
+#pragma once
+// Our agents' step: path corners, steering within acceleration, separation by radii, and the
+// slide along the mesh. A lighter stand-in for DetourCrowd: no obstacle avoidance or path
+// corridor, which crowds walking to a common point do not need.
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/nav/NavSpatialHash.h"
+
+namespace hl {
+
+class NavMesh;
+class NavMeshAgent;
+
+class NavSteering {
+  public:
+    void Step(const NavMesh& mesh, const Vector3& extents, const std::vector<NavMeshAgent*>& agents,
+              float dt);
+
+    // Plans the agent's destination now: a straight line when nothing is in the way, else the
+    // corners of the shortest path.
+    static void Plan(const NavMesh& mesh, const Vector3& extents, NavMeshAgent& agent);
+
+  private:
+    void Separate(const std::vector<NavMeshAgent*>& agents);
+
+    std::vector<bool> active_;
+    std::vector<Vector3> next_;  // where each agent is heading this frame
+    std::vector<Vector3> push_;
+    std::vector<float> weight_;
+    std::vector<std::pair<int, int>> pairs_;
+    std::vector<Vector3> scratch_;
+    NavSpatialHash hash_;
+};
+
+}  // namespace hl

@@ -1,0 +1,173 @@
+#include "platform/nav/NavWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Time.h"
+#include "platform/nav/DetourCrowdDriver.h"
+#include "platform/nav/NavGround.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavObstacle.h"
+#include "platform/nav/NavSteering.h"
+
+namespace hl {
+
+namespace {
+template <class T>
+void Unlist(std::vector<ObjectRef<T>>& list, T& item) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const ObjectRef<T>& r) { return r.Id() == item.Id(); }),
+               list.end());
+}
+}  // namespace
+
+NavWorld::NavWorld() : steering_(std::make_unique<NavSteering>()) {}
+NavWorld::~NavWorld() = default;
+
+void NavWorld::SetMesh(std::unique_ptr<NavMesh> mesh) {
+    // Polygon references name the old mesh: every agent finds its place again.
+    for (NavMeshAgent* a : agents_) {
+        NavAgentState& st = a->state();
+        st.located = false;
+        st.targetPoly = 0;
+        st.crowdIndex = -1;
+        if (a->hasPath) st.requested = true;
+    }
+    if (crowd_) crowd_ = std::make_unique<DetourCrowdDriver>();
+    mesh_ = std::move(mesh);
+}
+
+bool NavWorld::Build(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles) {
+    NavBuildStats stats;
+    dtNavMesh* built = BuildNavMesh(walkable, obstacles, settings, stats, error_);
+    builtTiles_ = stats.tiles;
+    builtPolygons_ = stats.polygons;
+    buildMs_ = stats.milliseconds;
+    SetMesh(built ? std::make_unique<NavMesh>(built) : nullptr);
+    if (!built) error_ = "navigation: " + error_;
+    return built != nullptr;
+}
+
+void NavWorld::RebuildFromSources() {
+    sourcesChanged_ = false;
+    std::vector<NavBox> walkable, holes;
+    for (auto& g : grounds_)
+        if (NavGround* c = g.get()) walkable.push_back(c->WorldBox());
+    for (auto& o : obstacles_)
+        if (NavObstacle* c = o.get()) holes.push_back(c->WorldBox());
+    Build(walkable, holes);
+}
+
+NavMesh* NavWorld::mesh() {
+    if (sourcesChanged_) RebuildFromSources();
+    return mesh_.get();
+}
+
+bool NavWorld::hasMesh() {
+    return mesh() != nullptr;
+}
+
+bool NavWorld::CalculatePath(const Vector3& from, const Vector3& to, NavPath& path) {
+    path.Clear();
+    NavMesh* m = mesh();
+    NavPoint a, b;
+    if (!m || !m->Locate(from, queryExtents, a) || !m->Locate(to, queryExtents, b)) return false;
+    path.status = m->Corners(a, b, path.corners);
+    return path.status != NavPathStatus::Invalid;
+}
+
+bool NavWorld::CalculatePath(const Vector3& from, const Vector3& to,
+                             std::vector<Vector3>& corners) {
+    NavPath path;
+    const bool ok = CalculatePath(from, to, path);
+    corners = std::move(path.corners);
+    return ok;
+}
+
+bool NavWorld::SamplePosition(const Vector3& p, float maxDistance, Vector3& out) {
+    NavMesh* m = mesh();
+    NavPoint pt;
+    if (!m || !(maxDistance > 0) ||
+        !m->Locate(p, Vector3(maxDistance, maxDistance, maxDistance), pt))
+        return false;
+    const Vector3 d = pt.position - p;
+    if (glm::dot(d, d) > maxDistance * maxDistance) return false;
+    out = pt.position;
+    return true;
+}
+
+void NavWorld::UseDetourCrowd(bool on) {
+    if (on == usesDetourCrowd()) return;
+    for (NavMeshAgent* a : agents_) {
+        if (crowd_) crowd_->Remove(*a);
+        a->velocity = Vector3(0, 0, 0);
+        if (a->hasPath) a->state().requested = true;
+    }
+    crowd_ = on ? std::make_unique<DetourCrowdDriver>() : nullptr;
+}
+
+void NavWorld::StepAgents(float dt) {
+    NavMesh* m = mesh();
+    if (!m || agents_.empty() || !(dt > 0)) return;
+    if (crowd_)
+        crowd_->Step(*m, queryExtents, agents_, dt);
+    else
+        steering_->Step(*m, queryExtents, agents_, dt);
+}
+
+void NavWorld::Run(Phase phase, Scene&) {
+    if (phase == Phase::Navigation) StepAgents(Time::deltaTime);
+}
+
+void NavWorld::Clear(Scene&) {
+    for (NavMeshAgent* a : agents_) a->state().slot = -1;
+    agents_.clear();
+    grounds_.clear();
+    obstacles_.clear();
+    sourcesChanged_ = false;
+    if (crowd_) crowd_ = std::make_unique<DetourCrowdDriver>();
+    mesh_.reset();
+    error_.clear();
+}
+
+void NavWorld::AddAgent(NavMeshAgent& agent) {
+    NavAgentState& st = agent.state();
+    if (st.slot >= 0) return;
+    st.slot = static_cast<int>(agents_.size());
+    st.located = false;
+    st.crowdIndex = -1;
+    agents_.push_back(&agent);
+}
+
+void NavWorld::RemoveAgent(NavMeshAgent& agent) {
+    NavAgentState& st = agent.state();
+    if (st.slot < 0 || st.slot >= static_cast<int>(agents_.size()) ||
+        agents_[static_cast<size_t>(st.slot)] != &agent)
+        return;
+    if (crowd_) crowd_->Remove(agent);
+    agents_[static_cast<size_t>(st.slot)] = agents_.back();
+    agents_[static_cast<size_t>(st.slot)]->state().slot = st.slot;
+    agents_.pop_back();
+    st.slot = -1;
+}
+
+void NavWorld::AddSource(NavGround& ground) {
+    grounds_.emplace_back(&ground);
+    sourcesChanged_ = true;
+}
+void NavWorld::RemoveSource(NavGround& ground) {
+    Unlist(grounds_, ground);
+    sourcesChanged_ = true;
+}
+void NavWorld::AddSource(NavObstacle& obstacle) {
+    obstacles_.emplace_back(&obstacle);
+    sourcesChanged_ = true;
+}
+void NavWorld::RemoveSource(NavObstacle& obstacle) {
+    Unlist(obstacles_, obstacle);
+    sourcesChanged_ = true;
+}
+
+}  // namespace hl
