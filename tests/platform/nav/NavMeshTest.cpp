@@ -1,0 +1,134 @@
+// Navmesh builds from boxes and the path queries on it, on real Recast/Detour.
+#include <string>
+
+#include "NavTestKit.h"
+#include "platform/core/GameObject.h"
+#include "platform/nav/NavGround.h"
+#include "platform/nav/NavObstacle.h"
+
+namespace hl::navtest {
+namespace {
+
+using NavMeshTest = NavTest;
+
+// Whether p lies inside the box's footprint grown by margin.
+bool InFootprint(const NavBox& box, const Vector3& p, float margin) {
+    const float rad = box.yaw * math::kDeg2Rad;
+    const float dx = p.x - box.center.x, dz = p.z - box.center.z;
+    // Inverse of the yaw that turns +Z towards +X.
+    const float lx = std::cos(rad) * dx - std::sin(rad) * dz;
+    const float lz = std::sin(rad) * dx + std::cos(rad) * dz;
+    return std::fabs(lx) < box.halfExtents.x + margin && std::fabs(lz) < box.halfExtents.z + margin;
+}
+
+TEST_F(NavMeshTest, BuildsGroundFromBoxesAndSamplesOnIt) {
+    // A 4 x 40 strip turned a quarter: it runs along x.
+    ASSERT_TRUE(World().Build({Ground(4, 40, {0, 0, 0}, 90)})) << World().error();
+    EXPECT_GE(World().builtTiles(), 2);  // 40 m spans more than one 32 m tile
+    Vector3 out;
+    ASSERT_TRUE(World().SamplePosition({15, 0.3f, 0}, 0.5f, out));
+    EXPECT_NEAR(out.y, 0, 0.02f);  // polygons at the ground's height
+    EXPECT_NEAR(out.x, 15, 1e-3f);
+    EXPECT_FALSE(World().SamplePosition({0, 0, 15}, 0.5f, out));
+    // The mesh keeps the agent radius from the edge: 2 m half width minus 0.5.
+    ASSERT_TRUE(World().SamplePosition({0, 0, 3}, 2, out));
+    EXPECT_NEAR(out.z, 1.5f, 0.15f);
+}
+
+TEST_F(NavMeshTest, RefusesToBuildWhenNothingIsWalkable) {
+    EXPECT_FALSE(World().Build({}));
+    EXPECT_NE(World().error().find("navigation: no ground"), std::string::npos) << World().error();
+    EXPECT_FALSE(World().Build({Ground(10, 10)}, {NavBox{{0, 0.5f, 0}, {6, 1, 6}, 0}}));
+    EXPECT_NE(World().error().find("nothing walkable"), std::string::npos) << World().error();
+    EXPECT_FALSE(World().hasMesh());
+    std::vector<Vector3> corners;
+    EXPECT_FALSE(World().CalculatePath({0, 0, 0}, {1, 0, 1}, corners));
+}
+
+TEST_F(NavMeshTest, PathCornersGoAroundAnObstacle) {
+    struct Case {
+        const char* name;
+        NavBox obstacle;
+    };
+    const Case cases[] = {
+        // A wall from the left edge leaving a gap on the right.
+        {"wall with a gap", NavBox{{-3, 0.5f, 0}, {7, 0.5f, 1}, 0}},
+        // A slanted wall across the middle, open at both ends.
+        {"slanted wall", NavBox{{0, 0.5f, 0}, {8, 0.5f, 0.5f}, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(World().Build({Ground(20, 40)}, {c.obstacle})) << World().error();
+        const Vector3 from{0, 0, -10}, to{0, 0, 10};
+        NavPath path;
+        ASSERT_TRUE(World().CalculatePath(from, to, path));
+        EXPECT_EQ(path.status, NavPathStatus::Complete);
+        ASSERT_GE(path.corners.size(), 3u);
+        EXPECT_LT(Distance2D(path.corners.front(), from), 1e-3f);
+        EXPECT_LT(Distance2D(path.corners.back(), to), 1e-3f);
+        EXPECT_GT(PathLength(path.corners), Distance2D(from, to) + 0.5f);
+        // No corner, and no point between corners, inside the obstacle.
+        for (size_t i = 1; i < path.corners.size(); ++i)
+            for (int k = 0; k <= 50; ++k) {
+                const Vector3 p = glm::mix(path.corners[i - 1], path.corners[i], k / 50.0f);
+                ASSERT_FALSE(InFootprint(c.obstacle, p, 0.25f))
+                    << "segment " << i << " at (" << p.x << ", " << p.z << ")";
+            }
+    }
+}
+
+TEST_F(NavMeshTest, PathEndsOffTheMeshAreSnappedOrRefused) {
+    // Two grounds with a 5 m gap: the far one cannot be reached.
+    ASSERT_TRUE(World().Build({Ground(20, 20), Ground(20, 20, {0, 0, 25})}));
+    NavPath path;
+
+    // 0.8 m past the edge (1.3 m off the mesh) is within the snap distance.
+    ASSERT_TRUE(World().CalculatePath({0, 0, 0}, {10.8f, 0, 5}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    EXPECT_NEAR(path.corners.back().x, 9.5f, 0.3f);
+
+    EXPECT_FALSE(World().CalculatePath({0, 0, 0}, {0, 0, 60}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Invalid);
+    EXPECT_TRUE(path.corners.empty());
+
+    ASSERT_TRUE(World().CalculatePath({0, 0, 0}, {0, 0, 25}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Partial);
+    EXPECT_LT(path.corners.back().z, 10.0f);
+}
+
+TEST_F(NavMeshTest, LongGroundIsOneMeshAcrossItsTiles) {
+    ASSERT_TRUE(World().Build({Ground(20, 400)})) << World().error();
+    EXPECT_GT(World().builtTiles(), 10);
+    std::vector<Vector3> corners;
+    ASSERT_TRUE(World().CalculatePath({3, 0, -195}, {-3, 0, 195}, corners));
+    // Straight across every tile border.
+    EXPECT_EQ(corners.size(), 2u);
+    EXPECT_NEAR(PathLength(corners), std::hypot(6.0f, 390.0f), 0.01f);
+}
+
+TEST_F(NavMeshTest, GroundAndObstacleComponentsBuildTheMeshAndRebuildOnChange) {
+    GameObject* ground = scene.CreateGameObject("Ground");
+    ground->transform().SetLocalScale({20, 1, 40});
+    ground->AddComponent<NavGround>();
+    GameObject* wall = scene.CreateGameObject("Wall");
+    wall->transform().SetPosition({-3, 0.5f, 0});
+    wall->transform().SetLocalScale({14, 1, 2});
+    auto* obstacle = wall->AddComponent<NavObstacle>();
+    Step();
+
+    std::vector<Vector3> corners;
+    ASSERT_TRUE(World().CalculatePath({0, 0, -10}, {0, 0, 10}, corners)) << World().error();
+    EXPECT_GT(PathLength(corners), 21.0f);
+    // Round the wall's open end at x = 4.
+    for (size_t i = 1; i + 1 < corners.size(); ++i) EXPECT_GT(corners[i].x, 4.0f);
+
+    obstacle->SetEnabled(false);
+    ASSERT_TRUE(World().CalculatePath({0, 0, -10}, {0, 0, 10}, corners));
+    EXPECT_EQ(corners.size(), 2u);
+
+    ground->SetActive(false);
+    EXPECT_FALSE(World().CalculatePath({0, 0, -10}, {0, 0, 10}, corners));
+}
+
+}  // namespace
+}  // namespace hl::navtest
