@@ -18,6 +18,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/demo/DemoTypes.h"
+#include "platform/services/ServiceHost.h"
 #include "platform/store/SaveStore.h"
 #include "platform/store/SqliteStore.h"
 
@@ -88,12 +89,27 @@ int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
     }
     StoreInstall install(store.get());
 
+    ServiceOptions serviceOptions;
+    serviceOptions.saveDir = saveDir;
+    serviceOptions.eventsFile = options.events;
+    serviceOptions.remoteConfigFile = options.remoteConfig;
+    serviceOptions.adsOutcome = options.ads;
+    serviceOptions.servicesFile = FindDataFile("data/services.json");
+    serviceOptions.audioFolder = FindDataFile("data/audio");
+    std::string serviceError;
+    std::unique_ptr<ServiceHost> services = StartServices(serviceOptions, serviceError);
+    if (!services) {
+        err << serviceError << '\n';
+        return kExitBadInput;
+    }
+
     // Chance and time start from the same state every run.
     Random::InitState(options.seed);
     Time::Reset();
 
     Scene scene;
     Scene::SetCurrent(&scene);
+    services->Attach(scene);
     if (!LoadScene(scene, *doc, templates, errors)) {
         PrintErrors(errors, err);
         return kExitBadInput;

@@ -46,6 +46,14 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     app.add_option("--dump-state", o.dumpState,
                    "Write every object's registered fields as JSON to FILE at the end")
         ->type_name("FILE");
+    app.add_option("--ads", o.ads, "How ads end: finish, skip, fail or none (none available)")
+        ->type_name("OUTCOME")
+        ->check(CLI::IsMember({"finish", "skip", "fail", "none"}));
+    app.add_option("--events", o.events, "Events log (default: events.jsonl in the save folder)")
+        ->type_name("FILE");
+    app.add_option("--remote-config", o.remoteConfig,
+                   "Remote values (default: remote_config.json in the save folder)")
+        ->type_name("FILE");
     frames->excludes(seconds);
     script->excludes(frames)->excludes(seconds);
 

@@ -20,6 +20,9 @@ struct Options {
     std::vector<std::string> sets;  // Object.Component.field=value, applied before load
     std::string script;             // a scenario file; empty: none
     std::string dumpState;          // where to write the state dump at the end; empty: none
+    std::string ads = "finish";     // how ads end: finish, skip, fail or none
+    std::string events;             // the events log; empty: events.jsonl in the save folder
+    std::string remoteConfig;       // remote values; empty: remote_config.json in the save folder
 
     // `hordeline store ...`: the request to run instead of the game.
     bool storeCommand = false;

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "ServiceSteps.h"
 #include "StateDumpFile.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -142,10 +143,20 @@ void CheckSet(StepChecker& c) {
 }
 
 void CheckUntil(StepChecker& c) {
+    if (const Json* event = c.Get("event", false)) {  // an events-log line instead of a field
+        if (std::string why = EventPatternProblem(*event); !why.empty()) c.Error("event", why);
+        c.Seconds("timeout", false);
+        return;
+    }
     CheckTarget(c);
     c.Text("field");
     c.Any("equals");
     c.Seconds("timeout", false);
+}
+
+void CheckAds(StepChecker& c) {
+    if (const Json* v = c.Get("outcome", true))
+        if (std::string why = AdsOutcomeProblem(*v); !why.empty()) c.Error("outcome", why);
 }
 
 void CheckDump(StepChecker& c) {
@@ -346,7 +357,23 @@ bool RoughlyEqual(const Json& a, const Json& b) {
     return a == b;
 }
 
+// Waits for an events-log line written from the step's start on.
+bool RunUntilEvent(StepRun& r) {
+    const Json& event = r.step["event"];
+    const double timeout = r.step.value("timeout", kDefaultUntilTimeout);
+    EventWatch watch(event);
+    if (!watch.watching()) return r.Fail("no events log is running");
+    auto timedOut = [&]() {
+        std::ostringstream s;
+        s << "timed out after " << timeout << " s waiting for an event " << event.dump();
+        return s.str();
+    };
+    auto seen = [&]() { return watch.seen(); };
+    return RunFramesFor(r, timeout, seen, true, timedOut);
+}
+
 bool RunUntil(StepRun& r) {
+    if (r.step.contains("event")) return RunUntilEvent(r);
     const TypeInfo* type = StepType(r);
     if (!type) return false;
     const FieldInfo* field = StepField(r, *type);
@@ -393,6 +420,10 @@ bool RunStore(StepRun& r) {
     return true;
 }
 
+bool RunAds(StepRun& r) {
+    return RunAdsStep(r.step, r.error);
+}
+
 bool RunDump(StepRun& r) {
     std::string error;
     if (!WriteStateDump(r.scene(), r.Str("file"), error)) return r.Fail(error);
@@ -410,7 +441,7 @@ const std::map<std::string, StepKind, std::less<>>& StepKinds() {
         {"frames", {CheckFrames, RunFrames}}, {"wait", {CheckWait, RunWait}},
         {"call", {CheckCall, RunCall}},       {"set", {CheckSet, RunSet}},
         {"store", {CheckStore, RunStore}},    {"until", {CheckUntil, RunUntil}},
-        {"dump", {CheckDump, RunDump}},
+        {"dump", {CheckDump, RunDump}},       {"ads", {CheckAds, RunAds}},
     };
     return kinds;
 }
