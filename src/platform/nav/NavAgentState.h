@@ -14,6 +14,7 @@ struct NavAgentState {
     bool located = false;          // `at` is a point on the current mesh
     NavPoint at;                   // where the agent stands on the mesh
     Vector3 written{0, 0, 0};      // the world position last written to the transform
+    Vector3 seen{0, 0, 0};         // the transform's world position when this frame began
     bool requested = false;        // a destination waits to be planned
     Vector3 plannedFor{0, 0, 0};   // the destination the current path was planned for
     uint32_t targetPoly = 0;       // the destination's polygon, tried first when it moves

@@ -27,6 +27,7 @@ bool SyncAgentFromTransform(const NavMesh& mesh, const Vector3& extents, NavMesh
     NavAgentState& st = agent.state();
     if (!agent.updatePosition && st.located) return true;
     const Vector3 p = agent.transform()->position();
+    st.seen = p;
     if (st.located) {
         const Vector3 d = p - st.written;
         const float h2 = d.x * d.x + d.z * d.z;
@@ -51,7 +52,9 @@ void WriteAgentToTransform(NavMeshAgent& agent, float dt) {
     NavAgentState& st = agent.state();
     Transform& t = *agent.transform();
     if (agent.updatePosition) {
-        t.SetPosition(st.at.position);
+        // An agent that stayed where it was leaves its transform (and a body on it) alone.
+        const Vector3 d = st.at.position - st.seen;
+        if (glm::dot(d, d) > 1e-12f) t.SetPosition(st.at.position);
         st.written = st.at.position;
     }
     const Vector3 v = agent.velocity;

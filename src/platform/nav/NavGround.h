@@ -2,7 +2,8 @@
 // Marks its object's box as ground for the scene's navmesh: the box's top face is walkable.
 // The box is `size` at `center`, both in the object's own space, so the object's scale and yaw
 // apply (pitch and roll do not: ground is level). The default is a flat 1 x 1 rectangle through
-// the object's origin, which a ground tile's scale stretches to the tile.
+// the object's origin, which a ground tile's scale stretches to the tile. The mesh is built from
+// where the boxes are when it is (re)built: moving a ground afterwards does not rebuild it.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/nav/NavBox.h"
