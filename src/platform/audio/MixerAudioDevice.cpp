@@ -32,6 +32,10 @@ MixerAudioDevice::~MixerAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+int MixerAudioDevice::playing() const {
+    return Mix_Playing(-1);
+}
+
 void MixerAudioDevice::Play(const AudioClip& clip, float volume) {
     if (clip.path.empty()) return;  // made in memory: nothing for the mixer to read
     auto it = chunks_.find(clip.path);

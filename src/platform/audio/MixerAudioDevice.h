@@ -23,6 +23,8 @@ class MixerAudioDevice final : public AudioDevice {
     MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
 
     void Play(const AudioClip& clip, float volume) override;
+    // Channels sounding now.
+    int playing() const;
 
   private:
     MixerAudioDevice() = default;
