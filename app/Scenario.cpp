@@ -12,6 +12,7 @@
 
 #include "ServiceSteps.h"
 #include "StateDumpFile.h"
+#include "UiSteps.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeInfo.h"
@@ -157,6 +158,24 @@ void CheckUntil(StepChecker& c) {
 void CheckAds(StepChecker& c) {
     if (const Json* v = c.Get("outcome", true))
         if (std::string why = AdsOutcomeProblem(*v); !why.empty()) c.Error("outcome", why);
+}
+
+void CheckPress(StepChecker& c) {
+    c.Text("object");
+}
+
+void CheckDrag(StepChecker& c) {
+    for (const char* key : {"dx", "dy"})
+        if (const Json* v = c.Get(key, true))
+            if (std::string why = DragFractionProblem(*v); !why.empty()) c.Error(key, why);
+    if (const Json* v = c.Get("frames", false))
+        if (std::string why = DragFramesProblem(*v); !why.empty()) c.Error("frames", why);
+}
+
+void CheckRelease(StepChecker&) {}
+
+void CheckKey(StepChecker& c) {
+    c.Text("key");
 }
 
 void CheckDump(StepChecker& c) {
@@ -424,6 +443,22 @@ bool RunAds(StepRun& r) {
     return RunAdsStep(r.step, r.error);
 }
 
+bool RunPress(StepRun& r) {
+    return RunPressStep(r.scene(), r.step, [&r] { return r.Frame(); }, r.error);
+}
+
+bool RunDrag(StepRun& r) {
+    return RunDragStep(r.scene(), r.step, [&r] { return r.Frame(); }, r.error);
+}
+
+bool RunRelease(StepRun& r) {
+    return RunReleaseStep(r.scene(), [&r] { return r.Frame(); });
+}
+
+bool RunKey(StepRun& r) {
+    return RunKeyStep(r.scene(), r.step, [&r] { return r.Frame(); });
+}
+
 bool RunDump(StepRun& r) {
     std::string error;
     if (!WriteStateDump(r.scene(), r.Str("file"), error)) return r.Fail(error);
@@ -442,6 +477,8 @@ const std::map<std::string, StepKind, std::less<>>& StepKinds() {
         {"call", {CheckCall, RunCall}},       {"set", {CheckSet, RunSet}},
         {"store", {CheckStore, RunStore}},    {"until", {CheckUntil, RunUntil}},
         {"dump", {CheckDump, RunDump}},       {"ads", {CheckAds, RunAds}},
+        {"press", {CheckPress, RunPress}},    {"drag", {CheckDrag, RunDrag}},
+        {"release", {CheckRelease, RunRelease}}, {"key", {CheckKey, RunKey}},
     };
     return kinds;
 }

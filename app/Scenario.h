@@ -30,6 +30,7 @@
 //          A missing object counts as "not yet"; an unknown component type or field fails.
 // dump     write the state dump to `file` (relative to the current folder).
 // ads, and until with "event": see ServiceSteps.h.
+// press, drag, release and key (the UI as a player works it): see UiSteps.h.
 //
 // `object` is a path of names from a root ("Canvas/PanelMain/ButtonStart") or a bare name (the
 // first object of that name, depth first, active or not). Without `object`, a step acts on the
