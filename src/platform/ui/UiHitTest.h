@@ -12,8 +12,9 @@ class Canvas;
 class GameObject;
 class Scene;
 
-// Every shown element (an object with a RectTransform, or a root canvas) in draw order, with
-// its root canvas. Elements under a disabled canvas are left out.
+// Every shown element in draw order, with its root canvas: the root canvases, and the objects
+// reached from them through RectTransforms only (an object without one, such as a clip of an
+// AnimationPlayer, ends the walk). Elements under a disabled canvas are left out.
 void ForEachUiElement(const Scene& scene, const std::function<void(GameObject&, Canvas&)>& fn);
 
 // The topmost shown element at a screen point (pixels, bottom-left origin) that catches the
