@@ -20,15 +20,15 @@ constexpr const char* kScene = R"({"objects": [
         {"name": "z", "components": {"AnimationTrack": {"property": "LocalEulerAngles",
            "keys": [[0, 0, 0, 40], [0.5, 0, 0, -40], [1, 0, 0, 40]]}}},
         {"name": "tick", "components": {"AnimationEvent": {"time": 0.25,
-           "calls": [{"object": "Target", "component": "Counter", "method": "Hit"}]}}}]},
+           "calls": [{"object": "Target", "component": "UiCounter", "method": "Hit"}]}}}]},
       {"name": "Grow", "components": {"AnimationClip": {}}, "children": [
         {"name": "s", "components": {"AnimationTrack": {"property": "LocalScale",
            "keys": [[0, 1, 1, 1], [0.5, 2, 2, 2]]}}},
         {"name": "slide", "components": {"AnimationTrack": {"target": "Tip",
            "property": "AnchoredPosition", "keys": [[0, 0, 0, 0], [0.5, 100, 50, 0]]}}},
         {"name": "done", "components": {"AnimationEvent": {"time": 0.5,
-           "calls": [{"object": "Target", "component": "Counter", "method": "Hit"}]}}}]}]}]},
-  {"name": "Target", "components": {"Counter": {}}}
+           "calls": [{"object": "Target", "component": "UiCounter", "method": "Hit"}]}}}]}]}]},
+  {"name": "Target", "components": {"UiCounter": {}}}
 ]})";
 
 class AnimationPlayerTest : public UiFixture {

@@ -22,16 +22,16 @@ constexpr const char* kScene = R"({"objects": [
        "pivot": [0, 0], "sizeDelta": [100, 100]}, "Image": {}}}]},
   {"name": "C", "components": {"Canvas": {}}, "children": [
     {"name": "Back", "components": {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1],
-       "sizeDelta": [0, 0]}, "Image": {}, "Probe": {}}},
+       "sizeDelta": [0, 0]}, "Image": {}, "UiProbe": {}}},
     {"name": "Btn", "components": {"RectTransform": {"sizeDelta": [400, 200]}, "Image": {},
-       "Button": {"onClick": [{"object": "Target", "component": "Counter", "method": "Hit"}]}},
+       "Button": {"onClick": [{"object": "Target", "component": "UiCounter", "method": "Hit"}]}},
      "children": [{"name": "Label", "components": {"RectTransform": {"sizeDelta": [300, 100]},
        "Text": {"text": "Go"}}}]},
     {"name": "Cover", "active": false, "components": {"RectTransform": {"sizeDelta": [500, 500]},
        "Image": {}}},
     {"name": "Glass", "components": {"RectTransform": {"sizeDelta": [500, 500]},
        "Image": {"raycastTarget": false}}}]},
-  {"name": "Target", "components": {"Counter": {}}}
+  {"name": "Target", "components": {"UiCounter": {}}}
 ]})";
 
 class EventSystemTest : public UiFixture {
@@ -119,7 +119,7 @@ TEST_P(DragThresholdTest, ADragBeginsPastTheThreshold) {
     const DragCase& c = GetParam();
     ASSERT_TRUE(Load(R"({"objects": [{"name": "C", "components": {"Canvas": {}}, "children": [
       {"name": "Pad", "components": {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1],
-         "sizeDelta": [0, 0]}, "Image": {"color": [1, 1, 1, 0]}, "Probe": {}}}]}]})"));
+         "sizeDelta": [0, 0]}, "Image": {"color": [1, 1, 1, 0]}, "UiProbe": {}}}]}]})"));
     events().SetScreenSize({c.screenWidth, c.screenWidth * 16 / 9});
     const Vector2 press(100, 100);
     events().PointerDown(press);

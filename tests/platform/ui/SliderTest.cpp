@@ -16,12 +16,12 @@ constexpr const char* kScene = R"({"objects": [
     {"name": "S", "components": {"RectTransform": {"sizeDelta": [400, 40]}, "Image": {},
        "Slider": {"minValue": 0, "maxValue": 10, "wholeNumbers": true, "value": 42,
          "fillImage": "C/S/Fill",
-         "onValueChanged": [{"object": "Target", "component": "Counter", "method": "Hit"}],
-         "onValueChangedDynamic": [{"object": "Target", "component": "Counter", "method": "Take",
+         "onValueChanged": [{"object": "Target", "component": "UiCounter", "method": "Hit"}],
+         "onValueChangedDynamic": [{"object": "Target", "component": "UiCounter", "method": "Take",
                                     "argument": 0}]}},
      "children": [{"name": "Fill", "components": {"RectTransform": {}, "Image": {
        "type": "Filled", "raycastTarget": false}}}]}]},
-  {"name": "Target", "components": {"Counter": {}}}
+  {"name": "Target", "components": {"UiCounter": {}}}
 ]})";
 
 class SliderTest : public UiFixture {

@@ -53,8 +53,8 @@ class UiFixture : public test::SceneFixture {
         SceneFixture::SetUp();
         TypeRegistry& r = TypeRegistry::Get();
         RegisterUiTypes(r);
-        r.Type<Probe>("Probe");
-        r.Type<Counter>("Counter")
+        r.Type<Probe>("UiProbe");
+        r.Type<Counter>("UiCounter")
             .Field("hits", &Counter::hits)
             .Method("Hit", &Counter::Hit)
             .Method("Take", &Counter::Take);
