@@ -115,7 +115,7 @@ private:
     std::map<std::type_index, EnumInfo*> enumsByType_;
 };
 
-// Registers the engine's own component types (Transform and the platform components).
+// Registers the engine's own component types, from every platform subsystem.
 void RegisterPlatformTypes(TypeRegistry& registry);
 
 }  // namespace hl

@@ -103,6 +103,4 @@ std::vector<const TypeInfo*> TypeRegistry::Types() const {
     return out;
 }
 
-void RegisterPlatformTypes(TypeRegistry& registry) { registry.Type<Transform>("Transform"); }
-
 }  // namespace hl
