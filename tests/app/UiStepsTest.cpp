@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "RunHordeline.h"
 #include "Scenario.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -177,6 +178,19 @@ TEST_F(UiStepsTest, BadStepsAreRefusedBeforeAnythingRuns) {
     EXPECT_THAT(failure, HasSubstr("/steps/3/key: must not be empty"));
     EXPECT_THAT(failure, HasSubstr("/steps/4/at: unknown key 'at' for a release step"));
     EXPECT_EQ(scene.frame(), 0u);
+}
+
+TEST_F(UiStepsTest, TheGameRunsTheStepsAndExitsWithThreeOnAFailedPress) {
+    WriteFile(dir / "script.json", R"({"steps": [
+      {"do": "press", "object": "Canvas/StartButton"}, {"do": "dump", "file": "pressed.json"},
+      {"do": "press", "object": "Canvas/Title"}]})");
+    const RunResult r = RunHordeline({"--headless", "--save-dir", (dir / "save").string(),
+                                      "--scene", HORDELINE_SOURCE_DIR "/data/demos/ui_button.json",
+                                      "--script", (dir / "script.json").string()},
+                                     dir.Path());
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("step 2 (press): nothing catches the pointer"));
+    EXPECT_EQ(Dumped("pressed.json", "Canvas/Progress")["Slider"]["value"], 1);
 }
 
 }  // namespace
