@@ -17,7 +17,6 @@
 #include "platform/data/SceneDocument.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateLibrary.h"
-#include "platform/demo/DemoTypes.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/store/SaveStore.h"
 #include "platform/store/SqliteStore.h"
@@ -52,7 +51,6 @@ int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
 
     TypeRegistry& registry = TypeRegistry::Get();
     RegisterPlatformTypes(registry);
-    RegisterDemoTypes(registry);
     RegisterGameTypes(registry);
 
     // Everything is read and checked before anything runs.
