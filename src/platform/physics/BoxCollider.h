@@ -4,7 +4,7 @@
 namespace hl {
 
 class BoxCollider final : public Collider {
-public:
+  public:
     Vector3 size{1, 1, 1};  // full edge lengths [>= 0]
 
     ColliderShape shape() const override {

@@ -3,7 +3,9 @@
 // object is shown and it is enabled; leaving and coming back makes every contact new.
 // A trigger meets what overlaps it (OnTriggerEnter on both objects) and pushes nothing;
 // a solid collider takes part in the solver. Sizes are in the object's space: the world
-// size follows the transform's scale.
+// size follows the transform's scale. A collider belongs to the nearest body on its object or
+// above it, looked up when the collider or a body enters the world (moving it under another
+// body takes effect when it is next shown).
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -20,15 +22,15 @@ enum class Axis { X, Y, Z };
 // A collider's shape in its object's space, before scale.
 struct ColliderShape {
     ShapeKind kind = ShapeKind::Box;
-    Vector3 size{1, 1, 1};   // box: full edge lengths
-    float radius = 0.5f;     // sphere, capsule
-    float height = 2;        // capsule: end to end, caps included
+    Vector3 size{1, 1, 1};     // box: full edge lengths
+    float radius = 0.5f;       // sphere, capsule
+    float height = 2;          // capsule: end to end, caps included
     Axis direction = Axis::Y;  // capsule
     bool operator==(const ColliderShape&) const = default;
 };
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -46,7 +48,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     RigidBody* body_ = nullptr;

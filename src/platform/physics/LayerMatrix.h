@@ -6,7 +6,7 @@
 namespace hl::physics {
 
 class LayerMatrix {
-public:
+  public:
     LayerMatrix() { rows_.fill(~0u); }
     bool Collides(int a, int b) const { return (rows_[a & 31] >> (b & 31)) & 1u; }
     uint32_t Row(int a) const { return rows_[a & 31]; }
@@ -22,7 +22,7 @@ public:
         }
     }
 
-private:
+  private:
     std::array<uint32_t, 32> rows_;
 };
 

@@ -1,8 +1,8 @@
 #include "platform/physics/PhysicsSettings.h"
 
-#include <cstdio>
-
 #include <fmt/format.h>
+
+#include <cstdio>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"

@@ -10,7 +10,7 @@
 namespace hl {
 
 class PhysicsSettings final : public Component {
-public:
+  public:
     // Layer pairs that never meet, by layer name: "Enemy/Enemy", "Bullet/Character".
     std::vector<std::string> ignoredPairs;
     Vector3 gravity{0, -9.81f, 0};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Transform.h"
 #include "platform/physics/LayerMatrix.h"
 #include "platform/physics/ShapeGeometry.h"
 
@@ -15,16 +16,52 @@ class Collider;
 
 namespace hl::physics {
 
+// A transform's world pose as last seen, cheap to take and compare: a root's own local values
+// (so no matrix is built for the thousands of root bodies), or the world matrix under a parent.
+struct PoseKey {
+    bool root = false;
+    glm::mat4 m{0.0f};  // root: position, rotation (x y z w) and scale in the first columns
+
+    static PoseKey Of(const Transform& t) {
+        PoseKey k;
+        if (t.parent()) {
+            k.m = t.localToWorldMatrix();
+            return k;
+        }
+        k.root = true;
+        const Quaternion q = t.localRotation();
+        k.m[0] = glm::vec4(t.localPosition(), 0);
+        k.m[1] = glm::vec4(q.x, q.y, q.z, q.w);
+        k.m[2] = glm::vec4(t.localScale(), 0);
+        return k;
+    }
+    bool operator==(const PoseKey& o) const { return root == o.root && m == o.m; }
+    bool SameTurnAndScale(const PoseKey& o) const {
+        if (root != o.root || m[1] != o.m[1] || m[2] != o.m[2]) return false;
+        return root || m[0] == o.m[0];
+    }
+    Vector3 Position() const { return Vector3(root ? m[0] : m[3]); }
+    void Decompose(Pose& pose, Vector3& scale) const {
+        if (!root) return physics::Decompose(m, pose, scale);
+        pose.position = Vector3(m[0]);
+        pose.rotation = Quaternion(m[1].w, m[1].x, m[1].y, m[1].z);
+        scale = Vector3(m[2]);
+    }
+};
+
 enum class Mode { Grid, Bullet };
 enum class BodyRoute { None, Free, Solver };
 
 struct BodyRec {
     RigidBody* rb = nullptr;  // null: free slot
+    Transform* transform = nullptr;
     std::vector<int> colliders;
     BodyRoute route = BodyRoute::None;
     int solver = -1;
-    bool dirty = true;  // the solver must rebuild it
-    bool fresh = true;  // not stepped yet
+    int solverIndex = -1;  // in the world's list of solver bodies
+    bool dirty = true;     // the solver must rebuild it
+    bool fresh = true;     // not stepped yet
+    bool moved = false;    // its transform changed since the last step
     // Values as last applied, to notice what code changed.
     bool kinematic = false;
     bool continuous = false;
@@ -33,15 +70,18 @@ struct BodyRec {
     float drag = 0;
     float angularDrag = 0;
     bool freeze[3] = {false, false, false};
-    glm::mat4 matrix{0.0f};  // the transform's world matrix as last read or written
-    Pose pose;               // world pose now
-    Pose startPose;          // at the start of the step (kinematic moves from it)
-    Vector3 velocity{0, 0, 0};  // as last written to the component
+    PoseKey key;                    // of the transform, as last read or written
+    Pose pose;                      // world pose now
+    Pose startPose;                 // at the start of the step (kinematic moves from it)
+    Vector3 velocity{0, 0, 0};      // as last written to the component
     Vector3 acceleration{0, 0, 0};  // for this step
+    bool velocityChanged = false;   // by code or forces, since the last step
+    uint64_t nearStep = 0;          // kinematic: last step a dynamic solver body came near
 };
 
 struct ColliderRec {
     Collider* collider = nullptr;  // null: free slot
+    Transform* transform = nullptr;
     uint32_t proxy = 0;
     uint64_t order = 0;
     int body = -1;
@@ -52,11 +92,13 @@ struct ColliderRec {
     bool trigger = false;
     ColliderShape local;
     Vector3 localCenter{0, 0, 0};
-    glm::mat4 matrix{0.0f};
+    PoseKey key;
     Vector3 scale{1, 1, 1};
     Pose pose;  // of its object
     ScaledShape scaled;
     WorldShape shape;
+    Vector3 worldOffset{0, 0, 0};  // shape centre from the object's origin, in the world
+    Vector3 boundsHalf{0, 0, 0};   // of the shape's bounds
     Vector3 startCenter{0, 0, 0};  // world centre at the start of the step
     bool swept = false;            // belongs to a continuous body this step
     // What the solver was built with.

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PairSet.h"
 #include "platform/physics/PhysicsState.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SolverBackend.h"
@@ -18,15 +19,12 @@ using namespace physics;
 
 namespace {
 
+constexpr float kNearMargin = 0.5f;       // each side: 60 units/s of closing speed at 60 Hz
+constexpr uint64_t kParkAfterSteps = 30;  // half a second without a dynamic body near
+
 uint64_t PairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<uint64_t>(a) << 32) | b;
-}
-
-bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
-    for (int c = 0; c < 4; ++c)
-        if (a[c] != b[c]) return false;
-    return true;
 }
 
 Pose Interpolate(const Pose& a, const Pose& b, float t) {
@@ -146,6 +144,7 @@ struct PhysicsWorld::Impl {
         BodyRec& b = state.bodies[slot];
         b = BodyRec{};
         b.rb = &rb;
+        b.transform = rb.transform();
         b.dirty = false;
         ReadBodyFields(b);
         b.velocity = rb.velocity;
@@ -160,6 +159,7 @@ struct PhysicsWorld::Impl {
         const int slot = rb.slot_;
         BodyRec& b = state.bodies[slot];
         solver.DropBody(slot);
+        LeaveSolverList(slot);
         const std::vector<int> cols = std::move(b.colliders);
         b = BodyRec{};
         b.dirty = false;
@@ -172,6 +172,21 @@ struct PhysicsWorld::Impl {
             MarkCollider(c);
             Reassign(c);
         }
+    }
+
+    // Bodies on the solver route, walked at every sub-step.
+    void JoinSolverList(int b) {
+        if (state.bodies[b].solverIndex >= 0) return;
+        state.bodies[b].solverIndex = static_cast<int>(solverBodies.size());
+        solverBodies.push_back(b);
+    }
+    void LeaveSolverList(int b) {
+        const int i = state.bodies[b].solverIndex;
+        if (i < 0) return;
+        solverBodies[i] = solverBodies.back();
+        state.bodies[solverBodies[i]].solverIndex = i;
+        solverBodies.pop_back();
+        state.bodies[b].solverIndex = -1;
     }
 
     void ReadColliderFields(ColliderRec& r) {
@@ -188,6 +203,7 @@ struct PhysicsWorld::Impl {
         ColliderRec& r = state.colliders[slot];
         r = ColliderRec{};
         r.collider = &col;
+        r.transform = col.transform();
         r.proxy = nextProxy++;
         r.order = col.creationOrder();
         r.dirty = false;
@@ -229,20 +245,33 @@ struct PhysicsWorld::Impl {
             MarkBody(r.body);
         }
         const ColliderShape local = col.shape();
-        const glm::mat4& m = col.transform()->localToWorldMatrix();
+        const PoseKey key = PoseKey::Of(*r.transform);
         const bool shapeChanged = !(local == r.local) || col.center != r.localCenter;
-        if (!r.fresh && !shapeChanged && SameMatrix(m, r.matrix)) return false;
+        if (!r.fresh && !shapeChanged) {
+            if (key == r.key) return false;
+            if (key.SameTurnAndScale(r.key)) {
+                // Moved without turning, as most things do: only the place changes.
+                r.key = key;
+                r.pose.position = key.Position();
+                r.shape.center = r.pose.position + r.worldOffset;
+                r.shape.bounds = {r.shape.center - r.boundsHalf, r.shape.center + r.boundsHalf};
+                return true;
+            }
+        }
         r.local = local;
         r.localCenter = col.center;
-        r.matrix = m;
-        Decompose(m, r.pose, r.scale);
+        r.key = key;
+        key.Decompose(r.pose, r.scale);
         r.scaled = ScaleShape(r.local, r.localCenter, r.scale);
         r.shape = PlaceShape(r.scaled, r.pose);
+        r.worldOffset = r.pose.rotation * r.scaled.center;
+        r.boundsHalf = (r.shape.bounds.max - r.shape.bounds.min) * 0.5f;
         if (r.fresh && beforeStep) r.startCenter = r.shape.center;
         // A solver shape is rebuilt when its size changes, not when it moves.
         if (!(r.scaled == r.built)) {
             if (r.solver >= 0) MarkCollider(c);
-            if (r.body >= 0 && state.bodies[r.body].solver >= 0 && state.InCompound(r)) MarkBody(r.body);
+            if (r.body >= 0 && state.bodies[r.body].solver >= 0 && state.InCompound(r))
+                MarkBody(r.body);
         }
         return true;
     }
@@ -251,7 +280,7 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < state.bodies.size(); ++i) {
             BodyRec& b = state.bodies[i];
             if (!b.rb) continue;
-            const RigidBody& rb = *b.rb;
+            RigidBody& rb = *b.rb;
             if (rb.isKinematic != b.kinematic || rb.continuous != b.continuous) {
                 ReadBodyFields(b);
                 MarkBody(static_cast<int>(i));
@@ -261,34 +290,47 @@ struct PhysicsWorld::Impl {
                 ReadBodyFields(b);
                 flagged.push_back(static_cast<int>(i));
             }
+            // Velocity written by code and forces added since the last step; a kinematic body
+            // drops them.
+            if (b.kinematic) {
+                b.acceleration = Vector3(0);
+                b.velocityChanged = false;
+            } else {
+                const float mass = std::max(rb.mass, 1e-4f);
+                const Vector3 dv = rb.impulse_ / mass + rb.velocityChange_;
+                b.acceleration = rb.force_ / mass + rb.acceleration_;
+                b.velocityChanged = rb.velocity != b.velocity || dv != Vector3(0);
+                b.velocity = rb.velocity + dv;
+            }
+            rb.force_ = rb.acceleration_ = rb.impulse_ = rb.velocityChange_ = Vector3(0);
+            const PoseKey key = PoseKey::Of(*b.transform);
+            b.moved = b.fresh || !(key == b.key);
+            if (!b.moved) continue;
+            Vector3 scale;
+            key.Decompose(b.pose, scale);
+            b.key = key;
+            if (b.fresh) {
+                b.startPose = b.pose;
+                b.fresh = false;
+            } else if (!b.kinematic && b.route == BodyRoute::Solver && !b.dirty) {
+                // Moved by code: a kinematic body goes there through the step, a dynamic one jumps.
+                solver.SetBodyPose(static_cast<int>(i), b.pose, true);
+            }
         }
+        // Colliders of bodies that nothing moved since the last step are where it left them;
+        // their fields are read again after the step.
         for (size_t i = 0; i < state.colliders.size(); ++i) {
             ColliderRec& r = state.colliders[i];
             if (!r.collider) continue;
-            if (RefreshCollider(static_cast<int>(i), true) && r.solver >= 0)
-                movedOwn.push_back(static_cast<int>(i));
-        }
-        for (size_t i = 0; i < state.bodies.size(); ++i) {
-            BodyRec& b = state.bodies[i];
-            if (!b.rb) continue;
-            const glm::mat4& m = b.rb->transform()->localToWorldMatrix();
-            if (b.fresh) {
-                Vector3 scale;
-                Decompose(m, b.pose, scale);
-                b.matrix = m;
-                b.startPose = b.pose;
-                continue;
+            if (!r.fresh) r.startCenter = r.shape.center;
+            const BodyRec* b = r.body >= 0 ? &state.bodies[r.body] : nullptr;
+            if (r.fresh || !b || r.solver >= 0 || b->dirty || b->moved) {
+                if (RefreshCollider(static_cast<int>(i), true) && r.solver >= 0)
+                    movedOwn.push_back(static_cast<int>(i));
+                if (b && b->moved && !b->kinematic)
+                    r.startCenter = r.shape.center;  // no sweep across a jump
             }
-            if (SameMatrix(m, b.matrix)) continue;
-            // Moved by code: a kinematic body goes there through the step, a dynamic one jumps.
-            Vector3 scale;
-            Decompose(m, b.pose, scale);
-            b.matrix = m;
-            if (!b.kinematic) {
-                if (b.route == BodyRoute::Solver && !b.dirty)
-                    solver.SetBodyPose(static_cast<int>(i), b.pose, true);
-                for (int c : b.colliders) state.colliders[c].startCenter = state.colliders[c].shape.center;
-            }
+            r.fresh = false;
         }
     }
 
@@ -303,18 +345,22 @@ struct PhysicsWorld::Impl {
         for (int c : movedOwn)
             if (!state.colliders[c].dirty) solver.MoveCollider(c);
         for (int b : flagged)
-            if (!state.bodies[b].dirty && state.bodies[b].route == BodyRoute::Solver) solver.ApplyBodyFlags(b);
+            if (!state.bodies[b].dirty && state.bodies[b].route == BodyRoute::Solver)
+                solver.ApplyBodyFlags(b);
         for (size_t k = 0; k < dirtyBodies.size(); ++k) {
             const int b = dirtyBodies[k];
             BodyRec& rec = state.bodies[b];
             if (!rec.rb || !rec.dirty) continue;
             rec.dirty = false;
-            rec.velocity = rec.rb->velocity;
             rec.route = state.RouteOf(rec);
-            if (rec.route == BodyRoute::Solver)
-                solver.BuildBody(b);
-            else
+            if (rec.route == BodyRoute::Solver) {
+                // A kinematic body out of the solver stays out until something comes near.
+                if (!(Parks(rec) && rec.solver < 0)) solver.BuildBody(b);
+                JoinSolverList(b);
+            } else {
                 solver.DropBody(b);
+                LeaveSolverList(b);
+            }
             for (int c : rec.colliders) MarkCollider(c);
         }
         dirtyBodies.clear();
@@ -330,56 +376,80 @@ struct PhysicsWorld::Impl {
         dirtyColliders.clear();
     }
 
-    void ApplyVelocities() {
-        for (size_t i = 0; i < state.bodies.size(); ++i) {
-            BodyRec& b = state.bodies[i];
-            if (!b.rb) continue;
-            RigidBody& rb = *b.rb;
-            const float mass = std::max(rb.mass, 1e-4f);
-            const Vector3 dv = rb.impulse_ / mass + rb.velocityChange_;
-            b.acceleration = rb.force_ / mass + rb.acceleration_;
-            rb.force_ = rb.acceleration_ = rb.impulse_ = rb.velocityChange_ = Vector3(0);
-            if (b.kinematic || b.route == BodyRoute::None) {
-                b.acceleration = Vector3(0);
-                continue;
+    bool Parks(const BodyRec& b) const { return state.mode == Mode::Grid && b.kinematic; }
+
+    // A kinematic body matters to the solver only where it can push a dynamic one: the crowd's
+    // members cost Bullet nothing until zombies reach them. Each step, solid colliders of solver
+    // bodies, grown by a margin that covers a step of fast motion, find kinematic-dynamic pairs;
+    // a kinematic body joins Bullet when one is near, and leaves after a while without.
+    void ParkKinematics() {
+        if (state.mode != Mode::Grid) return;
+        ++stepCount;
+        nearEntries.clear();
+        bool anyKinematic = false, anyDynamic = false;
+        for (int b : solverBodies) {
+            const BodyRec& rec = state.bodies[b];
+            for (int c : rec.colliders) {
+                const ColliderRec& cr = state.colliders[c];
+                if (cr.trigger) continue;
+                TriggerGrid::Entry e;
+                e.id = b;
+                e.bounds = {cr.shape.bounds.min - Vector3(kNearMargin),
+                            cr.shape.bounds.max + Vector3(kNearMargin)};
+                e.layer = cr.layer;
+                e.marked = !rec.kinematic;
+                nearEntries.push_back(e);
+                (rec.kinematic ? anyKinematic : anyDynamic) = true;
             }
-            Vector3 v = rb.velocity;
-            const bool changed = v != b.velocity || dv != Vector3(0);
-            v += dv;
-            b.velocity = v;
-            if (changed && b.route == BodyRoute::Solver) solver.SetBodyVelocity(static_cast<int>(i), v);
+        }
+        if (anyKinematic && anyDynamic)
+            nearGrid.FindPairs(nearEntries, state.layers, TriggerGrid::Meet::MarkedWithUnmarked,
+                               [&](int a, int b) {
+                                   const TriggerGrid::Entry& k =
+                                       nearEntries[a].marked ? nearEntries[b] : nearEntries[a];
+                                   state.bodies[k.id].nearStep = stepCount;
+                               });
+        for (int b : solverBodies) {
+            BodyRec& rec = state.bodies[b];
+            if (!rec.kinematic) continue;
+            if (rec.nearStep == stepCount) {
+                if (rec.solver < 0) {
+                    rec.startPose = rec.pose;
+                    solver.BuildBody(b);
+                }
+            } else if (rec.solver >= 0 && stepCount - rec.nearStep > kParkAfterSteps) {
+                solver.DropBody(b);
+            }
         }
     }
 
     void Integrate(float dt) {
+        for (int b : solverBodies) {
+            const BodyRec& rec = state.bodies[b];
+            if (!rec.kinematic && rec.velocityChanged) solver.SetBodyVelocity(b, rec.velocity);
+        }
         const float h = dt / static_cast<float>(subSteps);
         for (int s = 1; s <= subSteps; ++s) {
             const float t = static_cast<float>(s) / static_cast<float>(subSteps);
-            for (size_t i = 0; i < state.bodies.size(); ++i) {
-                BodyRec& b = state.bodies[i];
-                if (!b.rb) continue;
-                if (b.route == BodyRoute::Solver) {
-                    if (b.kinematic)
-                        solver.SetBodyPose(static_cast<int>(i), Interpolate(b.startPose, b.pose, t), false);
-                    else if (b.acceleration != Vector3(0))
-                        solver.Accelerate(static_cast<int>(i), b.acceleration);
-                } else if (b.route == BodyRoute::Free) {
-                    // The same order as the solver: drag, then forces, then motion.
-                    Vector3 v = b.velocity * std::exp(-std::max(b.drag, 0.0f) * h);
-                    v += ((b.useGravity ? state.gravity : Vector3(0)) + b.acceleration) * h;
-                    b.velocity = v;
-                    b.pose.position += v * h;
-                }
+            for (int b : solverBodies) {
+                const BodyRec& rec = state.bodies[b];
+                if (rec.kinematic)
+                    solver.SetBodyPose(b, Interpolate(rec.startPose, rec.pose, t), false);
+                else if (rec.acceleration != Vector3(0))
+                    solver.Accelerate(b, rec.acceleration);
             }
             solver.Step(h);
         }
     }
 
-    void WriteBack() {
+    // Free bodies move here, in the solver's order (drag, then forces, then motion); every
+    // dynamic body is written back to its transform.
+    void FinishBodies(float dt) {
+        const float h = dt / static_cast<float>(subSteps);
         for (size_t i = 0; i < state.bodies.size(); ++i) {
             BodyRec& b = state.bodies[i];
             if (!b.rb) continue;
-            Transform& t = *b.rb->transform();
+            Transform& t = *b.transform;
             if (b.kinematic || b.route == BodyRoute::None) {
                 b.startPose = b.pose;
                 continue;
@@ -388,9 +458,15 @@ struct PhysicsWorld::Impl {
                 solver.ReadBody(static_cast<int>(i), b.pose, b.velocity);
                 t.SetPositionAndRotation(b.pose.position, b.pose.rotation);
             } else {
+                const float keep = std::exp(-std::max(b.drag, 0.0f) * h);
+                const Vector3 a = (b.useGravity ? state.gravity : Vector3(0)) + b.acceleration;
+                for (int s = 0; s < subSteps; ++s) {
+                    b.velocity = b.velocity * keep + a * h;
+                    b.pose.position += b.velocity * h;
+                }
                 t.SetPosition(b.pose.position);  // nothing turns a free body
             }
-            b.matrix = t.localToWorldMatrix();
+            b.key = PoseKey::Of(t);
             b.startPose = b.pose;
             b.rb->velocity = b.velocity;
         }
@@ -408,29 +484,13 @@ struct PhysicsWorld::Impl {
             for (size_t i = 0; i < state.colliders.size(); ++i) {
                 const ColliderRec& r = state.colliders[i];
                 if (!r.collider || !r.swept || r.startCenter == r.shape.center) continue;
-                solver.Sweep(static_cast<int>(i), r.startCenter, r.shape.center, r.shape.InnerRadius(),
+                solver.Sweep(static_cast<int>(i), r.startCenter, r.shape.center,
+                             r.shape.InnerRadius(),
                              [&](int other) { consider(static_cast<int>(i), other); });
             }
             return;
         }
-        entries.clear();
-        entrySlots.clear();
-        for (size_t i = 0; i < state.colliders.size(); ++i) {
-            const ColliderRec& r = state.colliders[i];
-            if (!r.collider) continue;
-            TriggerGrid::Entry e;
-            e.id = static_cast<int>(i);
-            e.bounds = r.shape.bounds;
-            if (r.swept) {
-                const Vector3 back = r.startCenter - r.shape.center;
-                e.bounds.Add({r.shape.bounds.min + back, r.shape.bounds.max + back});
-            }
-            e.layer = r.layer;
-            e.trigger = r.trigger;
-            entries.push_back(e);
-            entrySlots.push_back(static_cast<int>(i));
-        }
-        grid.FindPairs(entries, state.layers, [&](int ea, int eb) {
+        grid.FindPairs(entries, state.layers, TriggerGrid::Meet::AnyMarked, [&](int ea, int eb) {
             const int a = entrySlots[ea], b = entrySlots[eb];
             const ColliderRec& ra = state.colliders[a];
             const ColliderRec& rb = state.colliders[b];
@@ -446,7 +506,8 @@ struct PhysicsWorld::Impl {
         auto swept = [](const ColliderRec& m, const ColliderRec& o) {
             if (!m.swept) return false;
             const Vector3 from = m.startCenter + (o.shape.center - o.startCenter);
-            return from != m.shape.center && SweptOverlap(from, m.shape.center, m.shape.InnerRadius(), o.shape);
+            return from != m.shape.center &&
+                   SweptOverlap(from, m.shape.center, m.shape.InnerRadius(), o.shape);
         };
         return swept(a, b) || swept(b, a);
     }
@@ -457,42 +518,52 @@ struct PhysicsWorld::Impl {
         std::vector<int> movedOwn, flagged;
         ReadScene(movedOwn, flagged);
         ApplyStructure(movedOwn, flagged);
-        ApplyVelocities();
+        ParkKinematics();
         Integrate(dt);
-        WriteBack();
+        FinishBodies(dt);
+        // Where every collider ended up, and the grid's view of it: bounds grown back along
+        // the way a continuous body came.
+        entries.clear();
+        entrySlots.clear();
+        const bool grid = state.mode == Mode::Grid;
         for (size_t i = 0; i < state.colliders.size(); ++i) {
             ColliderRec& r = state.colliders[i];
             if (!r.collider) continue;
             RefreshCollider(static_cast<int>(i), false);
             r.swept = r.body >= 0 && state.bodies[r.body].continuous;
+            if (!grid) continue;
+            TriggerGrid::Entry e;
+            e.id = static_cast<int>(i);
+            e.bounds = r.shape.bounds;
+            if (r.swept) {
+                const Vector3 back = r.startCenter - r.shape.center;
+                e.bounds.Add({r.shape.bounds.min + back, r.shape.bounds.max + back});
+            }
+            e.layer = r.layer;
+            e.marked = r.trigger;
+            entries.push_back(e);
+            entrySlots.push_back(static_cast<int>(i));
         }
 
         FindTouching(hits);
-        std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.key < y.key; });
+        // A pair touching now that did not after the last step has just met.
         enters.clear();
-        std::vector<uint64_t> now;
-        now.reserve(hits.size());
+        touchingNext.Clear();
         for (const Hit& h : hits) {
-            if (!now.empty() && now.back() == h.key) continue;
-            now.push_back(h.key);
-            if (std::binary_search(touching.begin(), touching.end(), h.key)) continue;
-            Collider* a = state.colliders[h.a].collider;
-            Collider* b = state.colliders[h.b].collider;
-            if (a->creationOrder() > b->creationOrder()) std::swap(a, b);
-            enters.push_back({a, b, a->creationOrder(), b->creationOrder()});
+            if (!touchingNext.Insert(h.key) || touching.Contains(h.key)) continue;
+            const ColliderRec* a = &state.colliders[h.a];
+            const ColliderRec* b = &state.colliders[h.b];
+            if (a->order > b->order) std::swap(a, b);
+            enters.push_back({a->collider, b->collider, a->order, b->order});
         }
-        touching = std::move(now);
+        std::swap(touching, touchingNext);
         enterCount += static_cast<long long>(enters.size());
 
-        for (ColliderRec& r : state.colliders) {
-            r.fresh = false;
-            r.startCenter = r.shape.center;
-        }
-        for (BodyRec& b : state.bodies) b.fresh = false;
         stepping = false;
 
         std::sort(enters.begin(), enters.end(), [](const Enter& x, const Enter& y) {
-            return x.orderFirst != y.orderFirst ? x.orderFirst < y.orderFirst : x.orderSecond < y.orderSecond;
+            return x.orderFirst != y.orderFirst ? x.orderFirst < y.orderFirst
+                                                : x.orderSecond < y.orderSecond;
         });
         const std::vector<Enter> batch = std::move(enters);
         enters.clear();
@@ -509,23 +580,26 @@ struct PhysicsWorld::Impl {
     }
 
     // OnTriggerEnter(other) on the components of self's object, then of its body's object.
-    static void Deliver(const ObjectRef<Collider>& self, const ObjectRef<Collider>& other) {
+    // Receivers are taken first (a handler may add or remove components), on a stack that a
+    // handler stepping the world again may grow.
+    void Deliver(const ObjectRef<Collider>& self, const ObjectRef<Collider>& other) {
         if (!BothIn(self, other)) return;
         GameObject* own = self->gameObject();
         RigidBody* body = self->attachedRigidbody();
         GameObject* bodyObject = body ? body->gameObject() : nullptr;
-        std::vector<ObjectRef<Component>> receivers;
+        const size_t first = receivers.size();
         auto collect = [&](GameObject* go) {
             const auto& comps = go->components();
             for (size_t i = 1; i < comps.size(); ++i) receivers.emplace_back(comps[i].get());
         };
         collect(own);
         if (bodyObject && bodyObject != own) collect(bodyObject);
-        for (auto& ref : receivers) {
-            if (!BothIn(self, other)) return;
-            Component* c = ref.get();
+        const size_t last = receivers.size();
+        for (size_t i = first; i < last && BothIn(self, other); ++i) {
+            Component* c = receivers[i].get();
             if (c && c->isActiveAndEnabled()) c->OnTriggerEnter(*other.get());
         }
+        receivers.resize(first);
     }
 
     // ---- queries ----------------------------------------------------------------------------
@@ -538,25 +612,26 @@ struct PhysicsWorld::Impl {
             const Collider& col = *r.collider;
             const int layer = col.gameObject()->layer & 31;
             if (!(static_cast<uint32_t>(mask) & (1u << layer))) continue;
-            const glm::mat4& m = col.transform()->localToWorldMatrix();
+            const PoseKey key = PoseKey::Of(*r.transform);
             const ColliderShape local = col.shape();
             WorldShape shape = r.shape;
-            if (r.fresh || !SameMatrix(m, r.matrix) || !(local == r.local) || col.center != r.localCenter) {
+            if (r.fresh || !(key == r.key) || !(local == r.local) || col.center != r.localCenter) {
                 Pose pose;
                 Vector3 scale;
-                Decompose(m, pose, scale);
+                key.Decompose(pose, scale);
                 shape = PlaceShape(ScaleShape(local, col.center, scale), pose);
             }
             if (shape.bounds.Overlaps(box) && SphereOverlap(centre, radius, shape))
                 out.push_back(r.collider);
         }
-        std::sort(out.begin(), out.end(),
-                  [](const Collider* a, const Collider* b) { return a->creationOrder() < b->creationOrder(); });
+        std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) {
+            return a->creationOrder() < b->creationOrder();
+        });
         return out;
     }
 
     void Reset() {
-        touching.clear();
+        touching.Clear();
         enters.clear();
     }
 
@@ -572,10 +647,16 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeColliderSlots;
     std::vector<int> dirtyBodies;
     std::vector<int> dirtyColliders;
+    std::vector<int> solverBodies;
+    TriggerGrid nearGrid;
+    std::vector<TriggerGrid::Entry> nearEntries;
+    uint64_t stepCount = 0;
     std::vector<TriggerGrid::Entry> entries;
     std::vector<int> entrySlots;
     std::vector<Hit> hits;
-    std::vector<uint64_t> touching;  // pair keys overlapping after the last step, sorted
+    PairSet touching;      // pair keys overlapping after the last step
+    PairSet touchingNext;  // filled by this step
+    std::vector<ObjectRef<Component>> receivers;
     std::vector<Enter> enters;
     long long enterCount = 0;
 };
@@ -601,11 +682,17 @@ void PhysicsWorld::Run(Phase phase, Scene&) {
     if (phase == Phase::Physics) Step(Time::fixedDeltaTime);
 }
 
-void PhysicsWorld::Clear(Scene&) { impl_->Reset(); }
+void PhysicsWorld::Clear(Scene&) {
+    impl_->Reset();
+}
 
-void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
+void PhysicsWorld::Step(float dt) {
+    impl_->Step(dt);
+}
 
-Vector3 PhysicsWorld::gravity() const { return impl_->state.gravity; }
+Vector3 PhysicsWorld::gravity() const {
+    return impl_->state.gravity;
+}
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->state.gravity = g;
@@ -615,8 +702,12 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
             impl_->solver.ApplyBodyFlags(static_cast<int>(i));
 }
 
-int PhysicsWorld::subSteps() const { return impl_->subSteps; }
-void PhysicsWorld::SetSubSteps(int n) { impl_->subSteps = std::clamp(n, 1, 16); }
+int PhysicsWorld::subSteps() const {
+    return impl_->subSteps;
+}
+void PhysicsWorld::SetSubSteps(int n) {
+    impl_->subSteps = std::clamp(n, 1, 16);
+}
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     if (impl_->state.layers.Collides(a, b) == collide) return;
@@ -624,7 +715,9 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     impl_->rebuildAll = true;  // Bullet keeps the pairs it found: let it find them again
 }
 
-bool PhysicsWorld::GetLayerCollision(int a, int b) const { return impl_->state.layers.Collides(a, b); }
+bool PhysicsWorld::GetLayerCollision(int a, int b) const {
+    return impl_->state.layers.Collides(a, b);
+}
 
 PhysicsWorld::Broadphase PhysicsWorld::broadphase() const {
     return impl_->state.mode == Mode::Bullet ? Broadphase::Bullet : Broadphase::Grid;
@@ -641,23 +734,33 @@ void PhysicsWorld::SetGridCellSize(float size) {
     if (size > 0) impl_->grid.SetCellSize(size);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, int layerMask) const {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& centre, float radius,
+                                                   int layerMask) const {
     return impl_->OverlapSphere(centre, radius, layerMask);
 }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats s;
     for (const ColliderRec& r : impl_->state.colliders) s.colliders += r.collider ? 1 : 0;
-    for (const BodyRec& b : impl_->state.bodies) s.freeBodies += b.rb && b.route == BodyRoute::Free ? 1 : 0;
+    for (const BodyRec& b : impl_->state.bodies)
+        s.freeBodies += b.rb && b.route == BodyRoute::Free ? 1 : 0;
     s.solverBodies = impl_->solver.bodyCount();
     s.touchingPairs = static_cast<int>(impl_->touching.size());
     s.enters = impl_->enterCount;
     return s;
 }
 
-void PhysicsWorld::AddBody(RigidBody& body) { impl_->AddBody(body); }
-void PhysicsWorld::RemoveBody(RigidBody& body) { impl_->RemoveBody(body); }
-void PhysicsWorld::AddCollider(Collider& collider) { impl_->AddCollider(collider); }
-void PhysicsWorld::RemoveCollider(Collider& collider) { impl_->RemoveCollider(collider); }
+void PhysicsWorld::AddBody(RigidBody& body) {
+    impl_->AddBody(body);
+}
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+    impl_->RemoveBody(body);
+}
+void PhysicsWorld::AddCollider(Collider& collider) {
+    impl_->AddCollider(collider);
+}
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    impl_->RemoveCollider(collider);
+}
 
 }  // namespace hl

@@ -15,10 +15,14 @@
 // of the collider's object, and of its body's object when the body sits on an ancestor. A side
 // is skipped when, by the time it is called, either collider has left the world.
 //
-// Bodies go where they are cheapest: what has a solid collider goes to the solver (Bullet);
-// bodies with only triggers (bullets, projectiles) are integrated here; every trigger contact is
-// found by a uniform grid keyed by the layer pairs that can meet. Broadphase::Bullet routes
-// everything through Bullet instead, to compare the two.
+// Bodies go where they are cheapest. What has a solid collider goes to the solver (Bullet);
+// a kinematic one joins it only while a dynamic body is near enough to be pushed. Bodies with
+// only triggers (bullets, projectiles) are integrated here, in the solver's order. Every trigger
+// contact is found by a uniform grid keyed by the layer pairs that can meet, with swept tests
+// for continuous bodies. Broadphase::Bullet routes everything through Bullet instead (triggers
+// as objects without contact response, sweeps as Bullet sweep tests), to compare the two; there
+// Bullet sees contacts where the step began, so an enter may come one step later than with the
+// grid.
 #include <memory>
 #include <vector>
 
@@ -31,7 +35,7 @@ class Collider;
 class RigidBody;
 
 class PhysicsWorld final : public SceneSystem {
-public:
+  public:
     enum class Broadphase { Grid, Bullet };
 
     PhysicsWorld();
@@ -63,8 +67,8 @@ public:
 
     struct Stats {
         int colliders = 0;
-        int solverBodies = 0;  // bodies that Bullet moves or collides
-        int freeBodies = 0;    // dynamic bodies integrated without the solver
+        int solverBodies = 0;   // bodies that Bullet moves or collides
+        int freeBodies = 0;     // dynamic bodies integrated without the solver
         int touchingPairs = 0;  // trigger pairs overlapping after the last step
         long long enters = 0;   // trigger enter events found so far
     };
@@ -78,7 +82,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -14,15 +14,24 @@ void RigidBody::SetFreezeRotation(bool x, bool y, bool z) {
 
 void RigidBody::AddForce(const Vector3& v, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: force_ += v; break;
-        case ForceMode::Acceleration: acceleration_ += v; break;
-        case ForceMode::Impulse: impulse_ += v; break;
-        case ForceMode::VelocityChange: velocityChange_ += v; break;
+        case ForceMode::Force:
+            force_ += v;
+            break;
+        case ForceMode::Acceleration:
+            acceleration_ += v;
+            break;
+        case ForceMode::Impulse:
+            impulse_ += v;
+            break;
+        case ForceMode::VelocityChange:
+            velocityChange_ += v;
+            break;
     }
 }
 
 void RigidBody::OnEnable() {
-    if (gameObject() && gameObject()->scene()) gameObject()->scene()->System<PhysicsWorld>().AddBody(*this);
+    if (gameObject() && gameObject()->scene())
+        gameObject()->scene()->System<PhysicsWorld>().AddBody(*this);
 }
 
 void RigidBody::OnDisable() {

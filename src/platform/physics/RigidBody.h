@@ -17,11 +17,11 @@ enum class ForceMode {
 };
 
 class RigidBody final : public Component {
-public:
+  public:
     float mass = 1;            // [> 0]
     bool isKinematic = false;  // follows its transform; forces and velocity do not move it
     bool useGravity = true;
-    float drag = 0;            // velocity decays as e^(-drag * seconds) [>= 0]
+    float drag = 0;  // velocity decays as e^(-drag * seconds) [>= 0]
     float angularDrag = 0.05f;
     bool freezeRotationX = false;  // world axes, as the solver sees them
     bool freezeRotationY = false;
@@ -42,11 +42,11 @@ public:
     void OnDisable() override;
     ~RigidBody() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;
-    Vector3 force_{0, 0, 0};         // Force + Acceleration * mass, for the next step
+    Vector3 force_{0, 0, 0};  // Force + Acceleration * mass, for the next step
     Vector3 acceleration_{0, 0, 0};
     Vector3 impulse_{0, 0, 0};
     Vector3 velocityChange_{0, 0, 0};

@@ -7,8 +7,12 @@ namespace hl::physics {
 
 namespace {
 
-float Dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
-float LenSq(const Vector3& v) { return glm::dot(v, v); }
+float Dot(const Vector3& a, const Vector3& b) {
+    return glm::dot(a, b);
+}
+float LenSq(const Vector3& v) {
+    return glm::dot(v, v);
+}
 
 // Closest points of two segments (Ericson, Real-Time Collision Detection 5.1.9).
 float SegmentSegmentSq(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2) {
@@ -151,8 +155,10 @@ void Aabb::Add(const Aabb& o) {
 float WorldShape::InnerRadius() const {
     switch (kind) {
         case ShapeKind::Sphere:
-        case ShapeKind::Capsule: return radius;
-        case ShapeKind::Box: return std::min({halfExtents.x, halfExtents.y, halfExtents.z});
+        case ShapeKind::Capsule:
+            return radius;
+        case ShapeKind::Box:
+            return std::min({halfExtents.x, halfExtents.y, halfExtents.z});
     }
     return 0;
 }
@@ -163,7 +169,9 @@ ScaledShape ScaleShape(const ColliderShape& s, const Vector3& center, const Vect
     out.kind = s.kind;
     out.center = center * scale;
     switch (s.kind) {
-        case ShapeKind::Box: out.halfExtents = glm::max(s.size, Vector3(0)) * 0.5f * as; break;
+        case ShapeKind::Box:
+            out.halfExtents = glm::max(s.size, Vector3(0)) * 0.5f * as;
+            break;
         case ShapeKind::Sphere:
             out.radius = std::max(s.radius, 0.0f) * std::max({as.x, as.y, as.z});
             break;
@@ -213,7 +221,8 @@ void Decompose(const glm::mat4& m, Pose& pose, Vector3& scale) {
     pose.position = Vector3(m[3]);
     const Vector3 c0(m[0]), c1(m[1]), c2(m[2]);
     scale = Vector3(glm::length(c0), glm::length(c1), glm::length(c2));
-    glm::mat3 r(scale.x > 0 ? c0 / scale.x : Vector3(1, 0, 0), scale.y > 0 ? c1 / scale.y : Vector3(0, 1, 0),
+    glm::mat3 r(scale.x > 0 ? c0 / scale.x : Vector3(1, 0, 0),
+                scale.y > 0 ? c1 / scale.y : Vector3(0, 1, 0),
                 scale.z > 0 ? c2 / scale.z : Vector3(0, 0, 1));
     pose.rotation = glm::normalize(glm::quat_cast(r));
 }

@@ -25,9 +25,9 @@ struct Pose {
 struct WorldShape {
     ShapeKind kind = ShapeKind::Sphere;
     Vector3 center{0, 0, 0};
-    glm::mat3 basis{1.0f};     // box axes as columns
+    glm::mat3 basis{1.0f};         // box axes as columns
     Vector3 halfExtents{0, 0, 0};  // box
-    float radius = 0;          // sphere, capsule
+    float radius = 0;              // sphere, capsule
     Vector3 halfSegment{0, 0, 0};  // capsule: centre to the centre of one cap
     Aabb bounds;
 

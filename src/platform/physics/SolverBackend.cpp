@@ -12,11 +12,21 @@ namespace {
 
 constexpr float kMinSize = 1e-3f;  // Bullet shapes need some size; scale tweens start at 0
 
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
-btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+btTransform ToBt(const Pose& p) {
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
 
 std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& s) {
     std::unique_ptr<btCollisionShape> shape;
@@ -60,7 +70,7 @@ struct SolverBackend::Impl {
     // One Bullet object: a body with its compound, or one collider on its own.
     struct Object {
         std::unique_ptr<btCollisionObject> obj;
-        std::unique_ptr<btCompoundShape> compound;  // bodies of more than one collider
+        std::unique_ptr<btCompoundShape> compound;        // bodies of more than one collider
         btTransform offset = btTransform::getIdentity();  // body of one: its shape from the body
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
         std::vector<int> colliders;  // by child index
@@ -94,6 +104,9 @@ struct SolverBackend::Impl {
     explicit Impl(PhysicsState& s)
         : state(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
         filter.impl = this;
+        // Pairs for moved proxies in one pass per step, not one tree query per moved proxy:
+        // the crowd's members all move every step.
+        broadphase.m_deferedcollide = true;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
         world.setGravity(ToBt(s.gravity));
@@ -105,7 +118,9 @@ struct SolverBackend::Impl {
         objects.clear();
     }
 
-    const Object& ObjectOf(const btCollisionObject* obj) const { return *objects[obj->getUserIndex()]; }
+    const Object& ObjectOf(const btCollisionObject* obj) const {
+        return *objects[obj->getUserIndex()];
+    }
 
     int NewSlot() {
         if (!freeSlots.empty()) {
@@ -153,7 +168,9 @@ struct SolverBackend::Impl {
 SolverBackend::SolverBackend(PhysicsState& state) : impl_(std::make_unique<Impl>(state)) {}
 SolverBackend::~SolverBackend() = default;
 
-void SolverBackend::SetGravity(const Vector3& g) { impl_->world.setGravity(ToBt(g)); }
+void SolverBackend::SetGravity(const Vector3& g) {
+    impl_->world.setGravity(ToBt(g));
+}
 
 void SolverBackend::BuildBody(int body) {
     Impl& m = *impl_;
@@ -169,7 +186,8 @@ void SolverBackend::BuildBody(int body) {
     for (int c : rec.colliders) {
         ColliderRec& cr = m.state.colliders[c];
         if (!m.state.InCompound(cr)) continue;
-        locals.emplace_back(ToBt(inv * cr.pose.rotation), ToBt(inv * (cr.shape.center - rec.pose.position)));
+        locals.emplace_back(ToBt(inv * cr.pose.rotation),
+                            ToBt(inv * (cr.shape.center - rec.pose.position)));
         o->shapes.push_back(MakeShape(cr.scaled));
         o->colliders.push_back(c);
         o->layers |= 1u << cr.layer;
@@ -187,7 +205,8 @@ void SolverBackend::BuildBody(int body) {
         shape = o->shapes[0].get();
     } else {
         o->compound = std::make_unique<btCompoundShape>(false, static_cast<int>(o->shapes.size()));
-        for (size_t i = 0; i < o->shapes.size(); ++i) o->compound->addChildShape(locals[i], o->shapes[i].get());
+        for (size_t i = 0; i < o->shapes.size(); ++i)
+            o->compound->addChildShape(locals[i], o->shapes[i].get());
         shape = o->compound.get();
     }
     const float mass = rec.kinematic ? 0.0f : std::max(rec.mass, 1e-4f);
@@ -213,7 +232,9 @@ void SolverBackend::BuildBody(int body) {
     if (!rec.kinematic) raw->setLinearVelocity(ToBt(rec.velocity));
 }
 
-void SolverBackend::DropBody(int body) { impl_->Drop(impl_->state.bodies[body].solver); }
+void SolverBackend::DropBody(int body) {
+    impl_->Drop(impl_->state.bodies[body].solver);
+}
 
 void SolverBackend::ApplyBodyFlags(int body) {
     Impl& m = *impl_;
@@ -228,8 +249,10 @@ void SolverBackend::ApplyBodyFlags(int body) {
         rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         rb->setGravity(btVector3(0, 0, 0));
     }
-    rb->setDamping(1 - std::exp(-std::max(rec.drag, 0.0f)), 1 - std::exp(-std::max(rec.angularDrag, 0.0f)));
-    rb->setAngularFactor(btVector3(rec.freeze[0] ? 0 : 1, rec.freeze[1] ? 0 : 1, rec.freeze[2] ? 0 : 1));
+    rb->setDamping(1 - std::exp(-std::max(rec.drag, 0.0f)),
+                   1 - std::exp(-std::max(rec.angularDrag, 0.0f)));
+    rb->setAngularFactor(
+        btVector3(rec.freeze[0] ? 0 : 1, rec.freeze[1] ? 0 : 1, rec.freeze[2] ? 0 : 1));
     const float mass = std::max(rec.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
     o.obj->getCollisionShape()->calculateLocalInertia(mass, inertia);
@@ -267,8 +290,8 @@ void SolverBackend::Accelerate(int body, const Vector3& a) {
 void SolverBackend::ReadBody(int body, Pose& pose, Vector3& velocity) const {
     const btRigidBody* rb = impl_->BodyOf(body);
     if (!rb) return;
-    const btTransform t =
-        rb->getWorldTransform() * impl_->objects[impl_->state.bodies[body].solver]->offset.inverse();
+    const btTransform t = rb->getWorldTransform() *
+                          impl_->objects[impl_->state.bodies[body].solver]->offset.inverse();
     pose.position = FromBt(t.getOrigin());
     pose.rotation = glm::normalize(FromBt(t.getRotation()));
     velocity = FromBt(rb->getLinearVelocity());
@@ -288,10 +311,12 @@ void SolverBackend::BuildCollider(int collider) {
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(shape.get());
     obj->setWorldTransform(ColliderTransform(cr));
-    int flags = cr.body >= 0 ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags =
+        cr.body >= 0 ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (cr.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
-    if (cr.body >= 0) obj->setActivationState(DISABLE_DEACTIVATION);
+    // Static objects stay asleep: Bullet then leaves their bounds alone until we move them.
+    obj->setActivationState(cr.body >= 0 ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     const int slot = m.NewSlot();
     obj->setUserIndex(slot);
     btCollisionObject* raw = obj.get();
@@ -305,7 +330,9 @@ void SolverBackend::BuildCollider(int collider) {
     cr.builtLayer = cr.layer;
 }
 
-void SolverBackend::DropCollider(int collider) { impl_->Drop(impl_->state.colliders[collider].solver); }
+void SolverBackend::DropCollider(int collider) {
+    impl_->Drop(impl_->state.colliders[collider].solver);
+}
 
 void SolverBackend::MoveCollider(int collider) {
     Impl& m = *impl_;
@@ -316,7 +343,9 @@ void SolverBackend::MoveCollider(int collider) {
     m.world.updateSingleAabb(obj);
 }
 
-void SolverBackend::Step(float dt) { impl_->world.stepSimulation(dt, 0, dt); }
+void SolverBackend::Step(float dt) {
+    impl_->world.stepSimulation(dt, 0, dt);
+}
 
 void SolverBackend::CollectTouching(const std::function<void(int, int)>& pair) const {
     Impl& m = *impl_;
@@ -366,6 +395,8 @@ void SolverBackend::Sweep(int self, const Vector3& from, const Vector3& to, floa
     m.world.convexSweepTest(&sphere, btTransform(id, ToBt(from)), btTransform(id, ToBt(to)), cb);
 }
 
-int SolverBackend::bodyCount() const { return impl_->bodies; }
+int SolverBackend::bodyCount() const {
+    return impl_->bodies;
+}
 
 }  // namespace hl::physics

@@ -11,7 +11,7 @@
 namespace hl::physics {
 
 class SolverBackend {
-public:
+  public:
     explicit SolverBackend(PhysicsState& state);
     ~SolverBackend();
     SolverBackend(const SolverBackend&) = delete;
@@ -45,7 +45,7 @@ public:
 
     int bodyCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

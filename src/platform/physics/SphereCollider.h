@@ -5,7 +5,7 @@ namespace hl {
 
 // Under non-uniform scale the radius follows the largest axis.
 class SphereCollider final : public Collider {
-public:
+  public:
     float radius = 0.5f;  // [>= 0]
 
     ColliderShape shape() const override {

@@ -78,7 +78,7 @@ void TriggerGrid::Probe(int q, int group, bool self, const std::vector<Entry>& e
                 }
 }
 
-void TriggerGrid::FindPairs(const std::vector<Entry>& entries, const LayerMatrix& layers,
+void TriggerGrid::FindPairs(const std::vector<Entry>& entries, const LayerMatrix& layers, Meet meet,
                             const std::function<void(int, int)>& pair) {
     if (++stamp_ == 0) {
         for (Slot& s : table_) s.stamp = 0;
@@ -102,7 +102,7 @@ void TriggerGrid::FindPairs(const std::vector<Entry>& entries, const LayerMatrix
             c.hi[k] = CellOf(e.bounds.max[k], inv);
             count *= c.hi[k] - c.lo[k] + 1;
         }
-        Group& g = groups_[(e.layer & 31) * 2 + (e.trigger ? 1 : 0)];
+        Group& g = groups_[(e.layer & 31) * 2 + (e.marked ? 1 : 0)];
         if (count > kMaxCellsInGrid) {
             g.large.push_back(i);
         } else {
@@ -131,12 +131,14 @@ void TriggerGrid::FindPairs(const std::vector<Entry>& entries, const LayerMatrix
             const Group& B = groups_[gb];
             if (B.small.empty() && B.large.empty()) continue;
             if (!layers.Collides(ga / 2, gb / 2)) continue;
-            if (!(ga & 1) && !(gb & 1)) continue;  // two solids: the solver's business
+            const bool a = ga & 1, b = gb & 1;
+            if (meet == Meet::AnyMarked ? !a && !b : a == b) continue;
             if (ga == gb) {
                 for (int q : A.small) Probe(q, ga, true, entries, pair);
                 for (size_t i = 0; i < A.large.size(); ++i) {
                     for (int t : A.small) byBounds(A.large[i], t);
-                    for (size_t j = i + 1; j < A.large.size(); ++j) byBounds(A.large[i], A.large[j]);
+                    for (size_t j = i + 1; j < A.large.size(); ++j)
+                        byBounds(A.large[i], A.large[j]);
                 }
                 continue;
             }

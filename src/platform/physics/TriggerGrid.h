@@ -1,10 +1,12 @@
 #pragma once
 // Broadphase for trigger contacts: a uniform hash grid rebuilt every step. Entries are grouped
-// by (layer, trigger or solid), and only group pairs that can meet are looked at: layers that
-// collide, with a trigger on at least one side. For each such pair the smaller group looks up
-// the other's cells, so a few zombies against thousands of bullets costs a few zombie lookups,
-// and bullets never look at one another when their layer ignores itself. Entries too large for
-// the grid (the ground) are kept apart and tested by their bounds.
+// by (layer, marked or not), and only group pairs that can meet are looked at: layers that
+// collide, with a mark on at least one side (the mark is "trigger" for trigger contacts), or with
+// one marked and one unmarked side (kinematic against dynamic bodies, for the solver). For each
+// such pair the smaller group looks up the other's cells, so a few zombies against thousands of
+// bullets costs a few zombie lookups, and bullets never look at one another when their layer
+// ignores itself. Entries too large for the grid (the ground) are kept apart and tested by their
+// bounds.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -15,23 +17,24 @@
 namespace hl::physics {
 
 class TriggerGrid {
-public:
+  public:
     struct Entry {
         int id = 0;  // caller's index, handed back in pairs
         Aabb bounds;
         int layer = 0;
-        bool trigger = false;
+        bool marked = false;
     };
+    enum class Meet { AnyMarked, MarkedWithUnmarked };
 
     void SetCellSize(float size) { cell_ = size; }
     float cellSize() const { return cell_; }
 
     // Every pair of entries whose bounds overlap and that may meet, each once, as (a, b) with
     // a before b in `entries`.
-    void FindPairs(const std::vector<Entry>& entries, const LayerMatrix& layers,
+    void FindPairs(const std::vector<Entry>& entries, const LayerMatrix& layers, Meet meet,
                    const std::function<void(int a, int b)>& pair);
 
-private:
+  private:
     struct Cells {
         int lo[3];
         int hi[3];

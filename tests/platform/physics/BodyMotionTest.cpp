@@ -20,23 +20,23 @@ GameObject* MakeBall(Scene& scene, bool solid, Vector3 at) {
 }
 
 TEST_P(BodyMotionTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
-    GameObject* pusher = Make("Pusher", {-2, 0.5f, 0});
+    GameObject* pusher = Make("Pusher", {-8, 0.5f, 0});
     Box(pusher, {1, 1, 1}, false);
     Body(pusher, true, /*gravity=*/true);
-    Step(10);
-    EXPECT_EQ(pusher->transform().position(), Vector3(-2, 0.5f, 0)) << "gravity does not move it";
-
     GameObject* ball = Make("Ball", {0, 0.5f, 0});
     Sphere(ball, 0.5f, false);
     Body(ball, false);
-    for (int i = 0; i < 60; ++i) {
-        const Vector3 to(-2 + 0.05f * static_cast<float>(i + 1), 0.5f, 0);
+    Step(40);  // long enough apart for the solver to forget the pusher
+    EXPECT_EQ(pusher->transform().position(), Vector3(-8, 0.5f, 0)) << "gravity does not move it";
+
+    // In at 15 units/s and on: the ball is pushed ahead, never passed through.
+    for (int i = 0; i < 48; ++i) {
+        const Vector3 to(-8 + 0.25f * static_cast<float>(i + 1), 0.5f, 0);
         pusher->transform().SetPosition(to);
         Step();
         EXPECT_EQ(pusher->transform().position(), to);
     }
-    EXPECT_GT(ball->transform().position().x, pusher->transform().position().x + 0.8f)
-        << "the ball is pushed ahead of the box";
+    EXPECT_GT(ball->transform().position().x, pusher->transform().position().x + 0.8f);
 }
 
 struct FallCase {
@@ -49,8 +49,8 @@ struct FallCase {
 using FallTest = PhysicsTest;
 
 TEST_P(FallTest, DynamicBodiesFallByTheSameIntegrationAndWriteBack) {
-    const FallCase cases[] = {{true, true, 1, 0},  {false, true, 1, 0},  {true, false, 1, 0},
-                              {false, false, 1, 0}, {true, true, 4, 0},  {false, true, 4, 0},
+    const FallCase cases[] = {{true, true, 1, 0},    {false, true, 1, 0},   {true, false, 1, 0},
+                              {false, false, 1, 0},  {true, true, 4, 0},    {false, true, 4, 0},
                               {true, true, 2, 0.5f}, {false, true, 2, 0.5f}};
     for (const FallCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "solid " << c.solid << " gravity " << c.gravity
@@ -105,7 +105,8 @@ TEST_P(FallTest, EachForceModeChangesTheVelocityAtTheNextStep) {
                           {ForceMode::VelocityChange, 4}};
     for (bool solid : {true, false})
         for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message() << (solid ? "solid " : "trigger ") << static_cast<int>(c.mode));
+            SCOPED_TRACE(::testing::Message()
+                         << (solid ? "solid " : "trigger ") << static_cast<int>(c.mode));
             GameObject* go = MakeBall(scene, solid, {0, 0, 0});
             RigidBody* rb = Body(go, false, false);
             rb->mass = 2;
@@ -131,7 +132,8 @@ TEST_P(FallTest, KinematicBodiesIgnoreForcesAndVelocity) {
     rb->SetKinematic(false);
     rb->SetUseGravity(false);
     Step();
-    EXPECT_NEAR(go->transform().position().x, 3 * kDt, 1e-5f) << "dynamic again, it keeps the velocity";
+    EXPECT_NEAR(go->transform().position().x, 3 * kDt, 1e-5f)
+        << "dynamic again, it keeps the velocity";
 }
 
 // A box dropped with its centre beyond the edge of a narrow pillar tips over about z.
@@ -140,7 +142,9 @@ TEST_P(BodyMotionTest, FrozenRotationAxesDoNotTurn) {
         bool x, y, z;
         bool tips;
     };
-    const Case cases[] = {{false, false, false, true}, {true, true, false, true}, {false, false, true, false},
+    const Case cases[] = {{false, false, false, true},
+                          {true, true, false, true},
+                          {false, false, true, false},
                           {true, true, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "freeze " << c.x << c.y << c.z);

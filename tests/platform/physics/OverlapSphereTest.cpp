@@ -1,5 +1,4 @@
 #include "PhysicsTestKit.h"
-
 #include "platform/core/Layers.h"
 
 namespace hl::physicstest {
@@ -31,7 +30,8 @@ TEST_P(OverlapSphereTest, FindsCollidersOnTheMaskedLayersInCreationOrder) {
     const int both = LayerMask::GetMask({"Enemy", "Character"});
     EXPECT_EQ(NamesOf(world().OverlapSphere({0, 0, 0}, 2, both)),
               (std::vector<std::string>{"A", "B", "C", "Edge", "Big"}));
-    EXPECT_EQ(NamesOf(world().OverlapSphere({0, 0, 0}, 2, 1 << character)), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(NamesOf(world().OverlapSphere({0, 0, 0}, 2, 1 << character)),
+              (std::vector<std::string>{"B"}));
     EXPECT_EQ(NamesOf(world().OverlapSphere({0, 0, 0}, 2, -1)),
               (std::vector<std::string>{"A", "B", "C", "Other", "Edge", "Big"}));
 

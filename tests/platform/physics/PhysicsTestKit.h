@@ -20,7 +20,7 @@ namespace hl::physicstest {
 
 // Writes "self<other" for every trigger enter it hears, into one log shared by the test.
 class TriggerLog : public Component {
-public:
+  public:
     static std::vector<std::string>& Log() {
         static std::vector<std::string> log;
         return log;
@@ -37,7 +37,7 @@ inline std::string ModeName(const ::testing::TestParamInfo<PhysicsWorld::Broadph
 }
 
 class PhysicsTest : public ::testing::TestWithParam<PhysicsWorld::Broadphase> {
-protected:
+  protected:
     void SetUp() override {
         auto& r = TypeRegistry::Get();
         RegisterPlatformTypes(r);
@@ -57,7 +57,8 @@ protected:
     }
     static std::vector<std::string>& Log() { return TriggerLog::Log(); }
 
-    GameObject* Make(const std::string& name, Vector3 position, int layer = 0, Transform* parent = nullptr) {
+    GameObject* Make(const std::string& name, Vector3 position, int layer = 0,
+                     Transform* parent = nullptr) {
         GameObject* go = scene.CreateGameObject(name, parent);
         go->layer = layer;
         go->transform().SetPosition(position);
@@ -86,10 +87,10 @@ protected:
     Scene scene;
 };
 
-#define HL_PHYSICS_MODES(Suite)                                                                  \
-    INSTANTIATE_TEST_SUITE_P(Broadphase, Suite,                                                  \
-                             ::testing::Values(::hl::PhysicsWorld::Broadphase::Grid,             \
-                                               ::hl::PhysicsWorld::Broadphase::Bullet),          \
+#define HL_PHYSICS_MODES(Suite)                                                         \
+    INSTANTIATE_TEST_SUITE_P(Broadphase, Suite,                                         \
+                             ::testing::Values(::hl::PhysicsWorld::Broadphase::Grid,    \
+                                               ::hl::PhysicsWorld::Broadphase::Bullet), \
                              ::hl::physicstest::ModeName)
 
 }  // namespace hl::physicstest

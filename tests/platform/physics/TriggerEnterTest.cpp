@@ -1,5 +1,4 @@
 #include "PhysicsTestKit.h"
-
 #include "platform/core/Layers.h"
 #include "platform/physics/PhysicsSettings.h"
 
@@ -57,7 +56,8 @@ TEST_P(TriggerEnterTest, KinematicMembersOfAMovingCarrierMeetTriggersWhereTheHie
     GameObject* crowd = Make("Crowd", {0, 0, 0});
     for (int i = 0; i < 3; ++i) {
         GameObject* m = Make("M" + std::to_string(i), {0, 0, 0}, 7, &crowd->transform());
-        m->transform().SetLocalPosition({static_cast<float>(i - 1), 0, -1.5f * static_cast<float>(i)});
+        m->transform().SetLocalPosition(
+            {static_cast<float>(i - 1), 0, -1.5f * static_cast<float>(i)});
         Sphere(m, 0.3f, false);
         Body(m, true);
     }
@@ -186,7 +186,7 @@ TEST_P(TriggerEnterTest, SettingsFromDataIgnoreNamedLayerPairs) {
 
 // Hides whatever enters, as a zombie sends a bullet back to its pool.
 class Hider : public Component {
-public:
+  public:
     void OnTriggerEnter(Collider& other) override { other.gameObject()->SetActive(false); }
 };
 

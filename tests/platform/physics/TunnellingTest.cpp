@@ -3,7 +3,6 @@
 // unseen. The harness fires a fan of such bodies over every phase of the step and counts the
 // misses, to show both that it sees tunnelling and that continuous collision removes it.
 #include "PhysicsTestKit.h"
-
 #include "platform/core/Layers.h"
 
 namespace hl::physicstest {
@@ -51,10 +50,12 @@ void Wall(Scene& scene, bool trigger) {
 }
 
 TEST_P(TunnellingTest, FastSmallTriggerBodiesMeetAThinBoxOnlyWithContinuousCollision) {
-    world().SetLayerCollision(LayerMask::NameToLayer("Bullet"), LayerMask::NameToLayer("Bullet"), false);
+    world().SetLayerCollision(LayerMask::NameToLayer("Bullet"), LayerMask::NameToLayer("Bullet"),
+                              false);
     for (bool wallIsTrigger : {true, false})
         for (bool continuous : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "continuous " << continuous << " wall trigger " << wallIsTrigger);
+            SCOPED_TRACE(::testing::Message()
+                         << "continuous " << continuous << " wall trigger " << wallIsTrigger);
             Wall(scene, wallIsTrigger);
             std::vector<Shot> shots = Fire(scene, continuous, true);
             Step(8);
@@ -74,7 +75,8 @@ TEST_P(TunnellingTest, FastSmallTriggerBodiesMeetAThinBoxOnlyWithContinuousColli
 }
 
 TEST_P(TunnellingTest, FastSmallSolidBodiesAreStoppedByAThinBoxOnlyWithContinuousCollision) {
-    world().SetLayerCollision(LayerMask::NameToLayer("Bullet"), LayerMask::NameToLayer("Bullet"), false);
+    world().SetLayerCollision(LayerMask::NameToLayer("Bullet"), LayerMask::NameToLayer("Bullet"),
+                              false);
     for (bool continuous : {false, true}) {
         SCOPED_TRACE(::testing::Message() << "continuous " << continuous);
         Wall(scene, false);
