@@ -16,7 +16,7 @@ class Text;
 // finish, glides to the shop view. In the creative build the offsets are tuned with sliders
 // and remembered in the store.
 class CameraMovement final : public Component {
-public:
+  public:
     ObjectRef<Transform> characterT;  // the followed object
     Vector3 shopTargetPos{0, 0, 0};   // camera position while the shop is open
     bool isFollow = true;
@@ -27,8 +27,7 @@ public:
     float rotationYValue = 0;    // [degrees] added to the followed object's yaw
 
     ObjectRef<Slider> posXSlider, posYSlider, posZSlider, rotXSlider, rotYSlider;
-    ObjectRef<Text> posXSliderText, posYSliderText, posZSliderText, rotXSliderText,
-        rotYSliderText;
+    ObjectRef<Text> posXSliderText, posYSliderText, posZSliderText, rotXSliderText, rotYSliderText;
 
     void Start() override;
     void Update() override;
@@ -44,7 +43,7 @@ public:
     // rotationXValue, rotationYValue. Other values do nothing.
     void ChangeValue(float val);
 
-private:
+  private:
     void ShowValue(const ObjectRef<Text>& text, float value);
 };
 

@@ -19,12 +19,13 @@ class TextMesh;
 // bosses from the boss upgrade), shows their count, regroups them, squeezes a large crowd that
 // presses against the track's side and passes weapon and character-set changes to every member.
 class CharacterParent final : public Component {
-public:
+  public:
     static inline ObjectRef<CharacterParent> instance;
 
     // --- movement
     ObjectRef<RigidBody> parentRB;  // carries the crowd's trigger volume
-    ObjectRef<Transform> leftEdgeT;  // siblings of the crowd: local x = limits of a crowd of no size
+    ObjectRef<Transform>
+        leftEdgeT;  // siblings of the crowd: local x = limits of a crowd of no size
     ObjectRef<Transform> rightEdgeT;
     bool isMoving = false;  // steering and regrouping work only while running
     float edgeRate = 1;     // share of the markers' distance the crowd may use
@@ -32,8 +33,8 @@ public:
     // --- roster
     std::vector<ObjectRef<GameObject>> charPrefabs;  // one template per character set
     ObjectRef<GameObject> bossCharacter;
-    ObjectRef<GameObject> countCanvas;          // the count label's container, a child of this
-    ObjectRef<Transform> characterCollector;    // members are created under it; squeezed in x
+    ObjectRef<GameObject> countCanvas;        // the count label's container, a child of this
+    ObjectRef<Transform> characterCollector;  // members are created under it; squeezed in x
     ObjectRef<TextMesh> countText;
     int activeGunIndex = 0;
     int characterCount = 0;
@@ -79,7 +80,7 @@ public:
     // 4 units from the centre line (also when x0 itself was at 4).
     static float SqueezeFactor(float x, float x0);
 
-private:
+  private:
     Routine CheckDistanceScale();
     Routine ReunionRoutine();
     void RefreshCountLabel();

@@ -7,7 +7,7 @@ namespace hl {
 
 // Markers of the track's left and right edges, for whoever needs the track's width.
 class EnvironmentController final : public Component {
-public:
+  public:
     static inline ObjectRef<EnvironmentController> instance;
 
     ObjectRef<Transform> pathLeftEdge;

@@ -9,7 +9,7 @@ namespace hl {
 // Carries the crowd forward along the level's path at a constant speed, facing back along it
 // (the crowd's object is a child, steered sideways in this object's space).
 class PathFollower final : public Component {
-public:
+  public:
     static inline ObjectRef<PathFollower> instance;
 
     // The level's path, handed over by the level on its first frame.
@@ -27,7 +27,7 @@ public:
     // The path was rebuilt: carry on from the point of it nearest to where the follower stands.
     void OnPathChanged();
 
-private:
+  private:
     void Subscribe();
     void Unsubscribe();
 

@@ -10,7 +10,7 @@ class TouchPanel final : public Component,
                          public IDragHandler,
                          public IEndDragHandler,
                          public IPointerUpHandler {
-public:
+  public:
     void OnDrag(const PointerEventData& data) override;
     void OnEndDrag(const PointerEventData& data) override;
     // Lifting the finger re-applies the crowd's limits, which may have narrowed meanwhile.
