@@ -1,0 +1,72 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/services/Ads.h"
+
+namespace hl {
+
+enum class AdvertisingTypes : int { Banner = 0, Interstitial = 1, RewardedAds = 2 };
+enum class VibrateTypes : int {
+    Light = 0,
+    Medium = 1,
+    Heavy = 2,
+    Rigid = 3,
+    Soft = 4,
+    Fail = 5,
+    Success = 6
+};
+enum class EventTypes : int { Start = 0, Complete = 1, Fail = 2 };
+
+// The game's door to the ad and haptics services and the level analytics events: paces
+// interstitials, shows the banner a few seconds after each scene load, routes rewarded results
+// to whoever asked, and drops haptics closer than 0.05 s to the previous one.
+class KestovaManager final : public Component {
+  public:
+    // Rewarded result: 1 grant, 0 do not grant. Never called when no video is available.
+    using AdsCallDelegate = std::function<void(int val)>;
+
+    static inline ObjectRef<KestovaManager> instance;
+    static constexpr float kVibrateCooldown = 0.05f;  // [s]
+
+    bool testMode = false;         // grants every rewarded request at once, shows no ads
+    bool isCreativeBuild = false;  // promotional footage: gold and every item, no ads
+    ObjectRef<GameObject> buttonCreativePanel;
+    ObjectRef<GameObject> buttonGreenScreenOn;
+    ObjectRef<GameObject> buttonGreenScreenOff;
+    ObjectRef<GameObject> firebaseController;  // shown once the ad service has started
+
+    void Awake() override;
+
+    void ShowAds(AdvertisingTypes adsTypes, AdsCallDelegate adsAfterMethod);
+    void ShowInterstitialAndBannerAds(AdvertisingTypes adsTypes);
+    void VibrationType(VibrateTypes hapticTypes);
+    // Level event for the 1-based level number.
+    static void GameStateEvent(EventTypes eventType, int activeLevel);
+    void DisableAllAds();
+
+    // Ad service callbacks.
+    void SDKInitialized(const std::string& s);
+    void RewardedAdResultCallback(RewardedResult result);
+    void InterstitialExpiredCallback();
+
+    bool canVibrate() const { return _canVibrate; }
+
+  private:
+    Routine BannerRoutine();
+    void SetVibrate();
+
+    std::vector<std::string> _bannerAdUnits;
+    std::vector<std::string> _interstitialAdUnits;
+    std::vector<std::string> _rewardedVideoAdUnits;
+    AdsCallDelegate _setAdsReward;
+    bool _canVibrate = true;
+    RoutineHandle bannerCor;
+};
+
+}  // namespace hl
