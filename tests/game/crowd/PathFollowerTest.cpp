@@ -1,10 +1,9 @@
-#include "game/crowd/PathFollower.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "CrowdFixture.h"
+#include "game/crowd/PathFollower.h"
 
 namespace hl::test {
 namespace {
