@@ -7,6 +7,7 @@
 #include "platform/nav/NavTypes.h"
 #include "platform/path/PathTypes.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/ui/UiTypes.h"
 
@@ -20,6 +21,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterNavTypes(registry);
     RegisterUiTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterRenderTypes(registry);
     RegisterDemoTypes(registry);
 }
 

@@ -10,7 +10,7 @@
 namespace hl {
 
 class Animator : public Component {
-public:
+  public:
     std::string controller;
     float speed = 1;
     std::string lastTrigger;
@@ -24,7 +24,7 @@ public:
     void SetFloat(const std::string& name, float v);
     float GetFloat(const std::string& name) const;  // 0 when never set
 
-private:
+  private:
     std::set<std::string, std::less<>> triggers_;
     std::map<std::string, bool, std::less<>> bools_;
     std::map<std::string, float, std::less<>> floats_;

@@ -6,7 +6,7 @@
 namespace hl {
 
 class Light : public Component {
-public:
+  public:
     Color color;
     float intensity = 1;
 };

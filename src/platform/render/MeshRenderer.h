@@ -10,7 +10,7 @@
 namespace hl {
 
 class MeshRenderer : public Component {
-public:
+  public:
     std::string mesh = "Cube";
     std::vector<Material> materials;
     bool castShadows = true;

@@ -8,7 +8,7 @@
 namespace hl {
 
 class ParticleSystem : public Component {
-public:
+  public:
     bool playOnAwake = true;
     bool loop = false;
     float duration = 1;
@@ -30,7 +30,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     bool playing_ = false;
     float elapsed_ = 0;
     int clearCount_ = 0;

@@ -8,7 +8,7 @@
 namespace hl {
 
 class TextMesh : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 4;
     Color color;

@@ -6,7 +6,7 @@
 namespace hl {
 
 class TrailRenderer : public Component {
-public:
+  public:
     bool emitting = true;
     float time = 0.3f;
     float width = 0.1f;
