@@ -3,6 +3,8 @@
 #include "game/combat/CombatTypes.h"
 #include "game/crowd/CrowdTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/meta/MetaTypes.h"
+#include "game/services/ServicesTypes.h"
 
 namespace hl {
 
@@ -10,6 +12,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterFlowTypes(registry);
     RegisterCrowdTypes(registry);
     RegisterCombatTypes(registry);
+    RegisterMetaTypes(registry);
+    RegisterServicesTypes(registry);
 }
 
 }  // namespace hl

@@ -1,0 +1,48 @@
+#include "game/meta/MetaTypes.h"
+
+#include "game/meta/UIManager.h"
+#include "platform/core/Reflect.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace hl {
+
+void RegisterMetaTypes(TypeRegistry& registry) {
+    registry.Type<UIManager>("UIManager")
+        .Field("confettiObject", &UIManager::confettiObject)
+        .Field("confettiObjectFail", &UIManager::confettiObjectFail)
+        .Field("panelMain", &UIManager::panelMain)
+        .Field("panelGame", &UIManager::panelGame)
+        .Field("panelSuccess", &UIManager::panelSuccess)
+        .Field("panelFail", &UIManager::panelFail)
+        .Field("panelSettings", &UIManager::panelSettings)
+        .Field("panelDynamicClaim", &UIManager::panelDynamicClaim)
+        .Field("panelSpecialOffer", &UIManager::panelSpecialOffer)
+        .Field("buttonDynamicClaim", &UIManager::buttonDynamicClaim)
+        .Field("buttonLevelEarnGet", &UIManager::buttonLevelEarnGet)
+        .Field("panelShop", &UIManager::panelShop)
+        .Field("dynamicBarIndicators", &UIManager::dynamicBarIndicators)
+        .Field("buttonSpecialOffer", &UIManager::buttonSpecialOffer)
+        .Field("buttonSpecialNoThanks", &UIManager::buttonSpecialNoThanks)
+        .Field("buttonSpecialOk", &UIManager::buttonSpecialOk)
+        .Field("gameScoreText", &UIManager::gameScoreText)
+        .Field("levelEarnButtonText", &UIManager::levelEarnButtonText)
+        .Field("claimButtonText", &UIManager::claimButtonText)
+        .Field("claimButtonFlagText", &UIManager::claimButtonFlagText)
+        .Field("specialOfferImage", &UIManager::specialOfferImage)
+        .Field("buttonSoundOn", &UIManager::buttonSoundOn)
+        .Field("buttonSoundOff", &UIManager::buttonSoundOff)
+        .Field("buttonVibrationOn", &UIManager::buttonVibrationOn)
+        .Field("buttonVibrationOff", &UIManager::buttonVibrationOff)
+        .Field("progressionItems", &UIManager::progressionItems)
+        .Method("LevelStart", &UIManager::LevelStart)
+        .Method("LevelEnd", &UIManager::LevelEnd)
+        .Method("LevelFail", &UIManager::LevelFail)
+        .Method("ResetGame", &UIManager::ResetGame)
+        .Method("SettingsHandler", &UIManager::SettingsHandler)
+        .Method("SoundValue", &UIManager::SoundValue)
+        .Method("VibrationValue", &UIManager::VibrationValue)
+        .Method("UpdateGoldText", &UIManager::UpdateGoldText);
+}
+
+}  // namespace hl
