@@ -5,6 +5,7 @@
 // cost per step and how it grows from the quarter scene to the full one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -227,16 +228,22 @@ void BM_PhysicsStep(benchmark::State& state) {
         crowd.Advance();
         crowd.world().Step(kDt);
     }
-    double total = 0;
+    std::vector<double> steps;
     for (auto _ : state) {
         crowd.Advance();
         const auto t0 = std::chrono::steady_clock::now();
         crowd.world().Step(kDt);
         const auto t1 = std::chrono::steady_clock::now();
         const double s = std::chrono::duration<double>(t1 - t0).count();
-        total += s;
+        steps.push_back(s);
         state.SetIterationTime(s);
     }
+    // The median step: the machine is shared, and a step that lost its core to another
+    // program says nothing about physics.
+    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() / 2),
+                     steps.end());
+    const double median = steps.empty() ? 0 : steps[steps.size() / 2] * 1e3;
+    state.counters["median_ms"] = median;
     const PhysicsWorld::Stats st = crowd.world().stats();
     state.counters["solver_bodies"] = st.solverBodies;
     state.counters["free_bodies"] = st.freeBodies;
@@ -244,8 +251,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["touching"] = st.touchingPairs;
     state.counters["enters_per_step"] =
         static_cast<double>(st.enters) / static_cast<double>(60 + state.iterations());
-    Results()[Key(mode, continuous) + (div == 1 ? "|full" : "|quarter")] =
-        total / static_cast<double>(state.iterations()) * 1e3;
+    Results()[Key(mode, continuous) + (div == 1 ? "|full" : "|quarter")] = median;
 }
 BENCHMARK(BM_PhysicsStep)
     ->ArgNames({"bullet_broadphase", "continuous", "div"})
@@ -261,7 +267,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf(
-        "\nphysics step, ms (300 members, 150 zombies, 2000 bullets; quarter: 75, 37, 500)\n");
+        "\nphysics step, median ms (300 members, 150 zombies, 2000 bullets; quarter: 75, 37, "
+        "500)\n");
     std::printf("%-44s %9s %9s %8s\n", "world", "quarter", "full", "growth");
     for (bool continuous : {true, false})
         for (auto mode : {PhysicsWorld::Broadphase::Grid, PhysicsWorld::Broadphase::Bullet}) {

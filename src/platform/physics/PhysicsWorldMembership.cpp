@@ -128,10 +128,12 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& rb) {
     rb.slot_ = -1;
     freeBodySlots.push_back(slot);
     for (int c : cols) {
-        state.colliders[c].body = -1;
-        state.colliders[c].collider->body_ = nullptr;
+        ColliderRec& r = state.colliders[c];
+        r.body = -1;
+        r.collider->body_ = nullptr;
         MarkCollider(c);
-        Reassign(c);
+        // A collider on an object being hidden leaves right after its body: no new home.
+        if (r.collider->gameObject()->activeInHierarchy()) Reassign(c);
     }
 }
 
