@@ -1,9 +1,14 @@
 #include "game/crowd/CrowdTypes.h"
 
+#include "game/combat/CharacterController.h"
 #include "game/crowd/CameraMovement.h"
+#include "game/crowd/CharacterParent.h"
 #include "game/crowd/EnvironmentController.h"
 #include "game/crowd/PathFollower.h"
+#include "game/crowd/TouchPanel.h"
 #include "platform/core/Reflect.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -17,9 +22,44 @@ void RegisterCrowdTypes(TypeRegistry& registry) {
         .Field("distanceTravelled", &PathFollower::distanceTravelled)
         .Field("isMove", &PathFollower::isMove);
 
+    registry.Type<CharacterParent>("CharacterParent")
+        .Field("parentRB", &CharacterParent::parentRB)
+        .Field("leftEdgeT", &CharacterParent::leftEdgeT)
+        .Field("rightEdgeT", &CharacterParent::rightEdgeT)
+        .Field("isMoving", &CharacterParent::isMoving)
+        .Field("edgeRate", &CharacterParent::edgeRate)
+        .Field("charPrefabs", &CharacterParent::charPrefabs)
+        .Field("bossCharacter", &CharacterParent::bossCharacter)
+        .Field("countCanvas", &CharacterParent::countCanvas)
+        .Field("characterCollector", &CharacterParent::characterCollector)
+        .Field("countText", &CharacterParent::countText)
+        .Field("activeGunIndex", &CharacterParent::activeGunIndex)
+        .Field("characterCount", &CharacterParent::characterCount)
+        .Field("charList", &CharacterParent::charList)
+        .Field("bossCharList", &CharacterParent::bossCharList)
+        .Field("scalingStartPos", &CharacterParent::scalingStartPos)
+        .Field("isReunion", &CharacterParent::isReunion)
+        .Field("isScalingActive", &CharacterParent::isScalingActive)
+        .Field("isScalingSystemRemoteEnabled", &CharacterParent::isScalingSystemRemoteEnabled)
+        .Method("StartMovement", &CharacterParent::StartMovement)
+        .Method("SetHorizontalMovement", &CharacterParent::SetHorizontalMovement)
+        .Method("ReCalculateEdges", &CharacterParent::ReCalculateEdges)
+        .Method("CharacterSpawn", &CharacterParent::CharacterSpawn)
+        .Method("BossCharacterSpawn", &CharacterParent::BossCharacterSpawn)
+        .Method("SetBossUpgrade", &CharacterParent::SetBossUpgrade)
+        .Method("CheckReunion", &CharacterParent::CheckReunion)
+        .Method("SetFireSystem", &CharacterParent::SetFireSystem)
+        .Method("StopFireSystem", &CharacterParent::StopFireSystem)
+        .Method("ChangeWeaponSet", &CharacterParent::ChangeWeaponSet)
+        .Method("ChangeCharacterSet", &CharacterParent::ChangeCharacterSet)
+        .Method("AddCollectableChar", &CharacterParent::AddCollectableChar)
+        .Method("ResetScales", &CharacterParent::ResetScales);
+
     registry.Type<EnvironmentController>("EnvironmentController")
         .Field("pathLeftEdge", &EnvironmentController::pathLeftEdge)
         .Field("pathRightEdge", &EnvironmentController::pathRightEdge);
+
+    registry.Type<TouchPanel>("TouchPanel");
 
     registry.Type<CameraMovement>("CameraMovement")
         .Field("characterT", &CameraMovement::characterT)

@@ -27,10 +27,11 @@ void PathFollower::Update() {
     SplinePath& spline = path->path();
     Transform& t = *transform();
     t.SetPosition(spline.GetPointAtDistance(distanceTravelled, endOfPathInstruction));
-    // Yaw only: the crowd stays upright on slopes, and faces back along the path.
-    float yaw =
-        math::EulerAngles(spline.GetRotationAtDistance(distanceTravelled, endOfPathInstruction)).y;
-    t.SetRotation(math::Euler(Vector3(0, yaw + 180.0f, 0)));
+    // Yaw only, so the crowd stays upright on slopes. Our path's rotation already looks along
+    // the direction of travel, which is where the crowd, its guns and the camera behind it must
+    // face; no half turn is needed to get there.
+    Quaternion along = spline.GetRotationAtDistance(distanceTravelled, endOfPathInstruction);
+    t.SetRotation(math::Euler(Vector3(0, math::EulerAngles(along).y, 0)));
 }
 
 void PathFollower::OnDestroy() {

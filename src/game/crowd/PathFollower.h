@@ -6,8 +6,8 @@
 
 namespace hl {
 
-// Carries the crowd forward along the level's path at a constant speed, facing back along it
-// (the crowd's object is a child, steered sideways in this object's space).
+// Carries the crowd forward along the level's path at a constant speed, facing along it (the
+// crowd's object is a child, steered sideways in this object's space).
 class PathFollower final : public Component {
   public:
     static inline ObjectRef<PathFollower> instance;

@@ -33,16 +33,16 @@ TEST_F(PathFollowerTest, StaysWhereTheSceneLeftItUntilMoving) {
     EXPECT_EQ(t().position(), Vector3(3, 0, -2));
 }
 
-TEST_F(PathFollowerTest, AdvancesAtItsSpeedFacingBackAlongThePath) {
+TEST_F(PathFollowerTest, AdvancesAtItsSpeedFacingAlongThePath) {
     struct Case {
         const char* to;
         Vector3 expectedAtOneSecond;
-        float yaw;
+        Vector3 facing;
     };
     const Case cases[] = {
-        {"[0, 0, 100]", {0, 0, 6}, 180},  // heading +z: faces -z
-        {"[100, 0, 0]", {6, 0, 0}, 270},  // heading +x
-        {"[-100, 0, 0]", {-6, 0, 0}, 90},
+        {"[0, 0, 100]", {0, 0, 6}, {0, 0, 1}},
+        {"[100, 0, 0]", {6, 0, 0}, {1, 0, 0}},
+        {"[-100, 0, 0]", {-6, 0, 0}, {-1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
@@ -52,10 +52,8 @@ TEST_F(PathFollowerTest, AdvancesAtItsSpeedFacingBackAlongThePath) {
         Step(60);
         EXPECT_NEAR(follower().distanceTravelled, 6, 1e-3);
         EXPECT_NEAR(glm::length(t().position() - c.expectedAtOneSecond), 0, 1e-2);
-        Vector3 e = t().eulerAngles();
-        EXPECT_NEAR(e.y, c.yaw, 0.05);
-        EXPECT_NEAR(e.x, 0, 1e-3);
-        EXPECT_NEAR(e.z, 0, 1e-3);
+        EXPECT_NEAR(glm::length(t().forward() - c.facing), 0, 1e-3);
+        EXPECT_NEAR(glm::length(t().up() - Vector3(0, 1, 0)), 0, 1e-4);
     }
 }
 
@@ -63,10 +61,8 @@ TEST_F(PathFollowerTest, KeepsUprightOnASlope) {
     Build("[0, 0, 0]", "[0, 30, 100]");
     follower().isMove = true;
     Step(30);
-    Vector3 e = t().eulerAngles();
-    EXPECT_NEAR(e.x, 0, 1e-3) << "no pitch on the slope";
-    EXPECT_NEAR(e.z, 0, 1e-3);
-    EXPECT_NEAR(e.y, 180, 0.05);
+    EXPECT_NEAR(glm::length(t().forward() - Vector3(0, 0, 1)), 0, 1e-3) << "no pitch on the slope";
+    EXPECT_NEAR(glm::length(t().up() - Vector3(0, 1, 0)), 0, 1e-4);
     EXPECT_GT(t().position().y, 0.5f) << "but it climbs with the path";
 }
 
