@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CrowdFixture.h"
 #include "game/crowd/CameraMovement.h"
+#include "game/services/KestovaManager.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Slider.h"
@@ -12,6 +15,7 @@ namespace {
 
 // A carrier at (0, 0, 10) facing -z, as the path follower faces, and a camera on it.
 constexpr const char* kScene = R"({"objects": [
+  {"name": "KestovaManager", "components": {"KestovaManager": {"isCreativeBuild": %CREATIVE%}}},
   {"name": "Carrier", "position": [0, 0, 10], "rotation": [0, 180, 0]},
   {"name": "Main Camera", "tag": "MainCamera", "components": {
      "CameraMovement": {"characterT": "Carrier", "shopTargetPos": [30, 20, 0], "rightDistance": 2,
@@ -32,8 +36,9 @@ class CameraMovementTest : public CrowdFixture {
         SaveStore::Use(nullptr);
     }
     void LoadCamera(bool creative) {
-        (void)creative;
-        ASSERT_TRUE(Load(kScene));
+        std::string json = kScene;
+        json.replace(json.find("%CREATIVE%"), 10, creative ? "true" : "false");
+        ASSERT_TRUE(Load(json));
         Step();
     }
     CameraMovement& cam() { return Comp<CameraMovement>("Main Camera"); }
@@ -100,6 +105,31 @@ TEST_F(CameraMovementTest, LeavingTheShopBeforeTheGlideInEndsFollowsAgain) {
     EXPECT_FALSE(cam().isFollow);
     Step(5);
     EXPECT_TRUE(cam().isFollow);
+}
+
+TEST_F(CameraMovementTest, TuningIsReadAndWrittenOnlyInTheCreativeBuild) {
+    store.SetFloat("rightDistance", 4.5f);
+    store.SetFloat("upwardDistance", 9);
+    LoadCamera(false);
+    EXPECT_FLOAT_EQ(cam().rightDistance, 2) << "the scene's value stands";
+    EXPECT_FLOAT_EQ(cam().upwardDistance, 15);
+
+    scene.Clear();
+    LoadCamera(true);
+    EXPECT_FLOAT_EQ(cam().rightDistance, 4.5f);
+    EXPECT_FLOAT_EQ(cam().upwardDistance, 9);
+    EXPECT_FLOAT_EQ(cam().forwardDistance, 12) << "absent: the default";
+    EXPECT_FLOAT_EQ(Comp<Slider>("Canvas/PosX").value, 4.5f);
+    EXPECT_EQ(Comp<Text>("Canvas/PosX/Value").text, "4.5");
+
+    Comp<Slider>("Canvas/PosX").SetValueWithoutNotify(-3.25f);
+    cam().ChangeValue(7);
+    cam().ChangeValue(0.5f);
+    EXPECT_FLOAT_EQ(cam().rightDistance, 4.5f) << "no such slider";
+    cam().ChangeValue(0);
+    EXPECT_FLOAT_EQ(cam().rightDistance, -3.25f);
+    EXPECT_EQ(Comp<Text>("Canvas/PosX/Value").text, "-3.25");
+    EXPECT_FLOAT_EQ(store.GetFloat("rightDistance", 0), -3.25f);
 }
 
 }  // namespace
