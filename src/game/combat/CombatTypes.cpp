@@ -1,11 +1,15 @@
 #include "game/combat/CombatTypes.h"
 
 #include "game/combat/Bullet.h"
+#include "game/combat/CharacterController.h"
 #include "game/combat/ExplosionPooler.h"
 #include "game/combat/Grenade.h"
 #include "game/combat/Gun.h"
 #include "game/combat/PoolController.h"
 #include "platform/core/Reflect.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/AnimationPlayer.h"
 
 namespace hl {
 
@@ -21,6 +25,35 @@ void RegisterCombatTypes(TypeRegistry& registry) {
         .Field("bulletPrefab", &Gun::bulletPrefab)
         .Field("bulletSpawnT", &Gun::bulletSpawnT)
         .Field("fireRate", &Gun::fireRate);
+
+    registry.Type<CharacterController>("CharacterController")
+        .Field("isBoss", &CharacterController::isBoss)
+        .Field("playerAgent", &CharacterController::playerAgent)
+        .Field("charAC", &CharacterController::charAC)
+        .Field("throwAnimation", &CharacterController::throwAnimation)
+        .Field("bloodParticle", &CharacterController::bloodParticle)
+        .Field("bossArmors", &CharacterController::bossArmors)
+        .Field("guns", &CharacterController::guns)
+        .Field("activeGun", &CharacterController::activeGun)
+        .Field("isDie", &CharacterController::isDie)
+        .Field("isReunion", &CharacterController::isReunion)
+        .Field("isFinishSystem", &CharacterController::isFinishSystem)
+        .Field("isFireSystem", &CharacterController::isFireSystem)
+        .Field("finishPath", &CharacterController::finishPath)
+        .Field("finishCornerCounter", &CharacterController::finishCornerCounter)
+        .Field("activeGunIndex", &CharacterController::activeGunIndex)
+        .Field("bossLevel", &CharacterController::bossLevel)
+        .Field("gameDifficulty", &CharacterController::gameDifficulty)
+        .Method("StartSystem", &CharacterController::StartSystem)
+        .Method("SetFireSystem", &CharacterController::SetFireSystem)
+        .Method("SetDefaultGun", &CharacterController::SetDefaultGun)
+        .Method("StopFireSystem", &CharacterController::StopFireSystem)
+        .Method("Reunion", &CharacterController::Reunion)
+        .Method("FinishMovement", &CharacterController::FinishMovement)
+        .Method("FinishPathMovement", &CharacterController::FinishPathMovement)
+        .Method("SetBossStatus", &CharacterController::SetBossStatus)
+        .Method("ThrowGrenade", &CharacterController::ThrowGrenade)
+        .Method("Die", &CharacterController::Die);
 
     registry.Type<Bullet>("Bullet")
         .Field("lavaGroundPrefab", &Bullet::lavaGroundPrefab)
