@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/crowd/CharacterParent.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
 #include "game/meta/UIManager.h"
@@ -98,7 +99,7 @@ void GameManager::StartGame() {
     if (textLevelCounter) textLevelCounter->text = "关卡" + std::to_string(activeLevel + 1);
     if (KestovaManager* km = KestovaManager::instance) km->VibrationType(VibrateTypes::Rigid);
     KestovaManager::GameStateEvent(EventTypes::Start, activeLevel + 1);
-    // The crowd starts running and firing here (CharacterParent.StartMovement) once it lands.
+    if (CharacterParent* crowd = CharacterParent::instance) crowd->StartMovement();
     // The first enemy wave (EnemySpawner.StartSpawn) joins here with the enemies.
     Invoke([this] { CloseLevelParent(); }, 2.0f);
     if (activeLevel == 10 || activeLevel == 20 || activeLevel == 30 || activeLevel == 40 ||

@@ -1,5 +1,6 @@
 #include "game/flow/LevelController.h"
 
+#include "game/crowd/CharacterParent.h"
 #include "game/crowd/PathFollower.h"
 #include "game/flow/GameManager.h"
 #include "platform/render/MeshRenderer.h"
@@ -28,7 +29,7 @@ void LevelController::LevelSuccess() {
     if (isFail || isSuccess) return;
     isSuccess = true;
     if (PathFollower* follower = PathFollower::instance) follower->isMove = false;
-    // The members stop firing here (CharacterParent.StopFireSystem) once the crowd lands.
+    if (CharacterParent* crowd = CharacterParent::instance) crowd->StopFireSystem();
     if (GameManager* gm = GameManager::Instance) gm->FinishGame();
 }
 
