@@ -14,7 +14,7 @@ namespace hl {
 
 namespace {
 constexpr float kLavaHeight = 0.2f;
-constexpr float kLavaStay = 1;      // [s] before it shrinks
+constexpr float kLavaStay = 1;       // [s] before it shrinks
 constexpr float kLavaShrink = 0.3f;  // [s]
 constexpr float kTrailFade = 0.6f;   // [s] a detached sniper trail stays
 constexpr float kGrenadeForward = 18;
@@ -100,8 +100,8 @@ void Bullet::LeaveLava() {
     GameObject* prefab = lavaGroundPrefab.get();
     if (!prefab) return;
     const Vector3 at = transform()->position();
-    GameObject* lava = gameObject()->scene()->Instantiate(
-        *prefab, Vector3(at.x, kLavaHeight, at.z), math::Identity());
+    GameObject* lava = gameObject()->scene()->Instantiate(*prefab, Vector3(at.x, kLavaHeight, at.z),
+                                                          math::Identity());
     if (!lava) return;
     ObjectRef<GameObject> ref(lava);
     Tween::Scale(lava->transform(), Vector3(0, 0, 0), kLavaShrink)

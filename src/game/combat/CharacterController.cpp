@@ -225,8 +225,8 @@ static int BulletTypeOf(const GameObject& prefab) {
     return b ? b->bulletType : 0;
 }
 
-void CharacterController::SpawnBullet(Gun& gun, const Vector3& position,
-                                      const Quaternion& rotation, bool resetVelocity) {
+void CharacterController::SpawnBullet(Gun& gun, const Vector3& position, const Quaternion& rotation,
+                                      bool resetVelocity) {
     GameObject* prefab = gun.bulletPrefab.get();
     if (!prefab) return;
     PoolController* pool = PoolController::instance.get();

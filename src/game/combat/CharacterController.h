@@ -25,10 +25,10 @@ class CharacterController final : public Component {
   public:
     static constexpr int kFanGun = 1;
     static constexpr int kGrenadeGun = 5;
-    static constexpr float kFinishSpeed = 7;     // [wu/s] along the finish path
-    static constexpr float kSwapTime = 0.15f;    // [s] each half of the gun swap
-    static constexpr float kJumpForce = 400;     // upward force for one physics step
-    static constexpr float kBloodLifeTime = 2;   // [s]
+    static constexpr float kFinishSpeed = 7;    // [wu/s] along the finish path
+    static constexpr float kSwapTime = 0.15f;   // [s] each half of the gun swap
+    static constexpr float kJumpForce = 400;    // upward force for one physics step
+    static constexpr float kBloodLifeTime = 2;  // [s]
 
     bool isBoss = false;
     ObjectRef<NavMeshAgent> playerAgent;  // looked up on the first frame
@@ -47,7 +47,7 @@ class CharacterController final : public Component {
     std::vector<Vector3> finishPath;  // corners to the finish point
     int finishCornerCounter = 0;
     int activeGunIndex = 0;
-    int bossLevel = 0;  // 0, 1 or 2
+    int bossLevel = 0;         // 0, 1 or 2
     float gameDifficulty = 1;  // fire-interval factor from the remote values [> 0]
 
     void Awake() override;

@@ -90,8 +90,8 @@ TEST_F(BulletTest, AReusedBulletStartsAFreshLife) {
 }
 
 TEST_F(BulletTest, TheSniperPassesThroughThreeAndStopsAtTheFourthLeavingItsTrail) {
-    ASSERT_TRUE(LoadCombat(Target("T1", 5) + "," + Target("T2", 10) + "," + Target("T3", 15) +
-                           "," + Target("T4", 20) + "," + Target("T5", 25)));
+    ASSERT_TRUE(LoadCombat(Target("T1", 5) + "," + Target("T2", 10) + "," + Target("T3", 15) + "," +
+                           Target("T4", 20) + "," + Target("T5", 25)));
     GameObject* b = Spawn("Bullet9", Vector3(0, 1, 0));
     ASSERT_EQ(b->transform().childCount(), 2u) << "its own model, then the trail clone";
     GameObject* trail = b->transform().GetChild(1)->gameObject();

@@ -1,0 +1,86 @@
+// Frame cost of the whole headless step (game, physics, navigation, tweens) with a crowd of
+// 50, 200 and 800 members all firing gun 0 from the game's own templates, under a carrier that
+// moves along the track. The scene is warmed up for 4 s first, so the bullet pools are full and
+// the number of bullets in flight is steady (about six per member at gun 0's rate).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game/GameTypes.h"
+#include "game/combat/CharacterController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/data/DataError.h"
+#include "platform/data/SceneDocument.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/data/TemplateLibrary.h"
+
+namespace {
+
+using namespace hl;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+std::string DataDir() {
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind('/')) + "/../data/templates/";
+}
+
+constexpr const char* kScene = R"({"objects": [
+  {"name": "PoolController", "components": {"PoolController": {}}},
+  {"name": "Physics", "components": {"PhysicsSettings": {
+      "ignoredPairs": ["Bullet/Bullet", "Bullet/Character", "Character/Character"]}}},
+  {"name": "Ground", "tag": "Ground", "layer": "Ground", "position": [0, -0.5, 200],
+   "components": {"BoxCollider": {"size": [20, 1, 420]}, "NavGround": {"size": [20, 1, 420]}}},
+  {"name": "Carrier"}
+]})";
+
+void BM_CrowdFiring(benchmark::State& state) {
+    const int members = static_cast<int>(state.range(0));
+    RegisterPlatformTypes(TypeRegistry::Get());
+    RegisterGameTypes(TypeRegistry::Get());
+    Time::Reset();
+    Random::InitState(7);
+    TemplateLibrary templates;
+    DataErrors errors;
+    templates.Load({DataDir() + "bullets.json", DataDir() + "characters.json"}, errors);
+    Scene scene;
+    Scene::SetCurrent(&scene);
+    auto doc = SceneDocument::FromText(kScene, "crowd_bench.json", errors);
+    if (doc) LoadScene(scene, *doc, templates, errors);
+    if (!errors.empty()) {
+        state.SkipWithError("the bench scene did not load");
+        return;
+    }
+    Transform& carrier = scene.Find("Carrier")->transform();
+    const GameObject& member = *templates.Find("Character0");
+    const int side = 1 + static_cast<int>(std::sqrt(static_cast<float>(members)));
+    for (int i = 0; i < members; ++i) {
+        const Vector3 at(-4 + 8.0f * (i % side) / side, 0, -2.0f * (i / side) / side * 4);
+        GameObject* m = scene.Instantiate(member, at, Quaternion(1, 0, 0, 0), &carrier);
+        m->GetComponent<CharacterController>()->StartSystem(0, false);
+    }
+    float z = 0;
+    auto frame = [&] {
+        z += 5 * kDt;  // the crowd runs at 5 units a second
+        carrier.SetPosition(Vector3(0, 0, z));
+        scene.Step(kDt);
+    };
+    for (int i = 0; i < 240; ++i) frame();
+    for (auto _ : state) frame();
+    int flying = 0;
+    scene.ForEachObject([&](GameObject& go) {
+        if (go.activeInHierarchy() && go.CompareTag("Bullet")) ++flying;
+    });
+    state.counters["bullets"] = flying;
+    scene.Clear();
+    Scene::SetCurrent(nullptr);
+}
+
+BENCHMARK(BM_CrowdFiring)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+
+}  // namespace
