@@ -5,8 +5,6 @@
 #include "CrowdFixture.h"
 #include "game/crowd/CameraMovement.h"
 #include "game/services/KestovaManager.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -25,16 +23,8 @@ constexpr const char* kScene = R"({"objects": [
      "children": [{"name": "Value", "components": {"RectTransform": {}, "Text": {}}}]}]}
 ]})";
 
-class CameraMovementTest : public CrowdFixture {
+class CameraMovementTest : public CrowdStoreFixture {
   protected:
-    void SetUp() override {
-        CrowdFixture::SetUp();
-        SaveStore::Use(&store);
-    }
-    void TearDown() override {
-        CrowdFixture::TearDown();
-        SaveStore::Use(nullptr);
-    }
     void LoadCamera(bool creative) {
         std::string json = kScene;
         json.replace(json.find("%CREATIVE%"), 10, creative ? "true" : "false");
@@ -46,7 +36,6 @@ class CameraMovementTest : public CrowdFixture {
     static void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
         EXPECT_NEAR(glm::length(a - b), 0, eps) << a.x << "," << a.y << "," << a.z;
     }
-    MemoryStore store;
 };
 
 TEST_F(CameraMovementTest, FollowsBehindAndAboveWithItsPitch) {

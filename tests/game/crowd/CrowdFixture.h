@@ -5,6 +5,8 @@
 #include "game/GameTypes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SaveStore.h"
 #include "support/SceneFixture.h"
 
 namespace hl::test {
@@ -26,6 +28,20 @@ class CrowdFixture : public SceneFixture {
         if (!c) ADD_FAILURE() << path << " has no such component";
         return *c;
     }
+};
+
+// The same with the save store in memory, in use for the whole test.
+class CrowdStoreFixture : public CrowdFixture {
+  protected:
+    void SetUp() override {
+        CrowdFixture::SetUp();
+        SaveStore::Use(&store);
+    }
+    void TearDown() override {
+        CrowdFixture::TearDown();
+        SaveStore::Use(nullptr);
+    }
+    MemoryStore store;
 };
 
 }  // namespace hl::test

@@ -7,8 +7,6 @@
 #include "game/combat/CharacterController.h"
 #include "game/crowd/CharacterParent.h"
 #include "game/flow/RemoteConfigManager.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/store/SaveStore.h"
 
 namespace hl::test {
 
@@ -34,34 +32,27 @@ inline constexpr const char* kCrowdScene = R"({"objects": [
        {"name": "Collector"},
        {"name": "CountCanvas", "children": [{"name": "Count", "components": {"TextMesh": {}}}]}]},
     {"name": "LeftEdge", "position": [-5, 0, 0]},
-    {"name": "RightEdge", "position": [5, 0, 0]}]}
+    {"name": "RightEdge", "position": [5, 0, 0]}]}%OBJECTS%
 ]})";
 
-class CrowdScene : public CrowdFixture {
+class CrowdScene : public CrowdStoreFixture {
   protected:
-    void SetUp() override {
-        CrowdFixture::SetUp();
-        SaveStore::Use(&store);
-    }
-    void TearDown() override {
-        CrowdFixture::TearDown();
-        SaveStore::Use(nullptr);
-    }
     // Loads the crowd with the given upgrade levels stored and runs its first frames.
-    // remote: the scene's remote values, as JSON members ("isScalingSystem": true).
-    void LoadCrowd(int manpowerLevel = 1, int bossLevel = 1, const std::string& remote = "") {
+    // remote: the scene's remote values, as JSON members ("isScalingSystem": true); objects:
+    // more scene objects, as JSON list items.
+    void LoadCrowd(int manpowerLevel = 1, int bossLevel = 1, const std::string& remote = "",
+                   const std::string& objects = "") {
         store.SetInt("upgrade0_level", manpowerLevel);
         store.SetInt("upgrade2_level", bossLevel);
         ASSERT_TRUE(LoadTemplates({CrowdTemplatesFile()}));
         std::string json = kCrowdScene;
         json.replace(json.find("%REMOTE%"), 8, remote);
+        json.replace(json.find("%OBJECTS%"), 9, objects.empty() ? "" : "," + objects);
         ASSERT_TRUE(Load(json));
         Step(3);
     }
     CharacterParent& crowd() { return Comp<CharacterParent>("PathFollower/CharacterParent"); }
     Transform& crowdT() { return Get("PathFollower/CharacterParent").transform(); }
-
-    MemoryStore store;
 };
 
 }  // namespace hl::test
