@@ -2,6 +2,7 @@
 
 #include "game/combat/CombatTypes.h"
 #include "game/crowd/CrowdTypes.h"
+#include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/meta/MetaTypes.h"
 #include "game/services/ServicesTypes.h"
@@ -12,6 +13,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterFlowTypes(registry);
     RegisterCrowdTypes(registry);
     RegisterCombatTypes(registry);
+    RegisterEnemiesTypes(registry);
     RegisterMetaTypes(registry);
     RegisterServicesTypes(registry);
 }
