@@ -2,6 +2,8 @@
 
 #include "game/enemies/Enemy.h"
 #include "platform/core/Reflect.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Animator.h"
 
 namespace hl {
 
@@ -11,6 +13,52 @@ void RegisterEnemiesTypes(TypeRegistry& registry) {
                                            {"Boss", EnemyType::Boss},
                                            {"Bomber", EnemyType::Bomber},
                                            {"Ninja", EnemyType::Ninja}});
+
+    registry.Type<Enemy>("Enemy")
+        .Field("enemyType", &Enemy::enemyType)
+        .Field("lifeColor", &Enemy::lifeColor)
+        .Field("deathColor", &Enemy::deathColor)
+        .Field("enemyLevel", &Enemy::enemyLevel)
+        .Field("speed", &Enemy::speed)
+        .Field("isBoss", &Enemy::isBoss)
+        .Field("isSuicide", &Enemy::isSuicide)
+        .Field("headArmor", &Enemy::headArmor)
+        .Field("chestArmor", &Enemy::chestArmor)
+        .Field("shield", &Enemy::shield)
+        .Field("brokenShield", &Enemy::brokenShield)
+        .Field("bombExplosion", &Enemy::bombExplosion)
+        .Field("bombObject", &Enemy::bombObject)
+        .Field("blueSlash", &Enemy::blueSlash)
+        .Field("enemyRB", &Enemy::enemyRB)
+        .Field("enemyAC", &Enemy::enemyAC)
+        .Field("armorBaseColor", &Enemy::armorBaseColor)
+        .Field("blinkColor", &Enemy::blinkColor)
+        .Field("maxLife", &Enemy::maxLife)
+        .Field("life", &Enemy::life)
+        .Field("gameDifficulty", &Enemy::gameDifficulty)
+        .Field("isDie", &Enemy::isDie)
+        .Field("isPooled", &Enemy::isPooled)
+        .Field("isPoolable", &Enemy::isPoolable)
+        .Field("isMoving", &Enemy::isMoving)
+        .Field("isFinishArrived", &Enemy::isFinishArrived)
+        .Field("isFinished", &Enemy::isFinished)
+        .Field("isDashActive", &Enemy::isDashActive)
+        .Field("isPlayerChasing", &Enemy::isPlayerChasing)
+        .Field("isShied", &Enemy::isShied)
+        .Field("chaseTarget", &Enemy::chaseTarget)
+        .Field("defaultScale", &Enemy::defaultScale)
+        .Field("lastCheckPos", &Enemy::lastCheckPos)
+        .Method("SetDefaults", &Enemy::SetDefaults)
+        .Method("Die", &Enemy::Die)
+        .Method("TruckDie", &Enemy::TruckDie)
+        .Method("SuicideDie", &Enemy::SuicideDie)
+        .Method("DisablePooling", &Enemy::DisablePooling)
+        .Method("SetSpeed", &Enemy::SetSpeed)
+        .Method("SetChaseTarget", &Enemy::SetChaseTarget)
+        .Method("SetKinematicDefaults", &Enemy::SetKinematicDefaults)
+        .Method("SetFinish", &Enemy::SetFinish)
+        .Method("EnablePositionDebug", &Enemy::EnablePositionDebug)
+        .Method("NinjaDash", &Enemy::NinjaDash);
 }
 
 }  // namespace hl

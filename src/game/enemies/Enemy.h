@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -11,7 +13,7 @@ namespace hl {
 
 class Animator;
 class RigidBody;
-struct Material;
+class MeshRenderer;
 
 // Index of a zombie kind in the main spawner's templates and in the zombie pools.
 enum class EnemyType : int { Normal = 0, Big = 1, Boss = 2, Bomber = 3, Ninja = 4 };
@@ -110,7 +112,8 @@ class Enemy final : public Component {
     // Death steps shared by Die and TruckDie (all but pooling).
     bool DieCommon();
     void SetBodyColor(const Color& color);
-    void Flash(Material& material);
+    // Armour flash of one material: to blinkColor and back to armorBaseColor.
+    void Flash(MeshRenderer& renderer, size_t index);
 };
 
 }  // namespace hl
