@@ -31,7 +31,8 @@ class EnemyScene : public SceneFixture {
 
     bool LoadEnemies(float gameDifficulty = 1, std::string_view objects = "") {
         const std::string dir = std::string(HORDELINE_SOURCE_DIR) + "/data/templates/";
-        if (!LoadTemplates({dir + "bullets.json", dir + "zombies.json"})) return false;
+        if (!LoadTemplates({dir + "bullets.json", dir + "characters.json", dir + "zombies.json"}))
+            return false;
         std::string json = R"({"objects": [
           {"name": "RemoteConfigManager", "components": {"RemoteConfigManager": {"progressionRate": 5, "gameDifficulty": )" +
                            std::to_string(gameDifficulty) + R"(}}},
