@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EnemyScene.h"
+#include "game/combat/CharacterController.h"
+#include "platform/physics/Collider.h"
+
+namespace hl::test {
+namespace {
+
+constexpr const char* kVolumes = R"({"name": "Obstacle", "tag": "EnemyObstacle",
+  "position": [0, 0, -300], "components": {"BoxCollider": {"isTrigger": true}}},
+  {"name": "FinishLine", "tag": "Finish", "position": [0, 0, -350],
+   "components": {"BoxCollider": {"isTrigger": true}}},
+  {"name": "Gather", "tag": "EnemyFinish", "position": [0, 0, -400],
+   "components": {"BoxCollider": {"isTrigger": true}}})";
+
+class EnemyMovementTest : public EnemyScene {
+  protected:
+    void Enter(Enemy& e, const char* volume) {
+        e.OnTriggerEnter(*scene.Find(volume)->GetComponent<Collider>());
+    }
+};
+
+struct ReposCase {
+    float forwardZ;  // of the zombie's facing when it touches the obstacle
+    bool lateralX;   // the axis it slides back on
+};
+
+TEST_F(EnemyMovementTest, ObstacleContactSlidesBackOnTheLateralAxisAfterHalfASecond) {
+    ASSERT_TRUE(LoadEnemies(1, kVolumes));
+    const ReposCase cases[] = {{1, true}, {0.61f, true}, {0.59f, false}, {0, false}, {-0.9f, true}};
+    float x = 0;
+    for (const ReposCase& c : cases) {
+        SCOPED_TRACE("forward z " + std::to_string(c.forwardZ));
+        x += 20;
+        const Vector3 start(x, 0, 0);
+        Enemy& e = SpawnZombie("ZombieNormal", start);
+        // Yaw whose forward has this z component.
+        const float yaw = std::acos(c.forwardZ) * 180.0f / 3.14159265f;
+        e.transform()->SetEulerAngles(Vector3(0, yaw, 0));
+        Enter(e, "Obstacle");
+        const Vector3 pushed = start + Vector3(1, 0, 1);
+        e.transform()->SetPosition(pushed);
+        StepSeconds(0.45f);
+        EXPECT_EQ(e.transform()->position(), pushed);  // nothing in the first half second
+        StepSeconds(1.2f);
+        const Vector3 p = e.transform()->position();
+        EXPECT_NEAR(p.x, c.lateralX ? start.x : pushed.x, 1e-3f);
+        EXPECT_NEAR(p.z, c.lateralX ? pushed.z : start.z, 1e-3f);
+    }
+}
+
+TEST_F(EnemyMovementTest, HuntAtTheFinishWalksToTheNearestMemberAtSevenUnitsASecond) {
+    ASSERT_TRUE(LoadEnemies(1, kVolumes));
+    CharacterParent& crowd = *CharacterParent::instance;
+    auto member = [&](const Vector3& at) {
+        GameObject* go =
+            scene.Instantiate(*templates.Find("Character0"), at, Quaternion(1, 0, 0, 0));
+        crowd.charList.emplace_back(go->GetComponent<CharacterController>());
+        crowd.characterCount += 1;
+        return go;
+    };
+    member(Vector3(15, 0, 100));
+    GameObject* nearest = member(Vector3(0, 0, 114));
+    Enemy& e = SpawnZombie("ZombieNormal", Vector3(0, 0, 100));
+    e.SetDefaults(3, 7, false, true);
+    e.isPlayerChasing = true;
+    // The finish line stops its own running (no enemy finish point here), then it gathers.
+    Enter(e, "FinishLine");
+    EXPECT_FALSE(e.isMoving);
+    Enter(e, "Gather");
+    EXPECT_TRUE(e.isFinishArrived);
+    EXPECT_FALSE(e.isPlayerChasing);
+    // The member moves away; the leg aims where it stood.
+    nearest->transform().SetPosition(Vector3(0, 0, 200));
+    StepSeconds(1);
+    EXPECT_NEAR(e.transform()->position().z, 107, 0.2f);
+    StepSeconds(1);
+    EXPECT_NEAR(e.transform()->position().z, 114, 0.01f);
+    EXPECT_NEAR(e.transform()->eulerAngles().y, 0, 0.5f);
+    // The next leg turns to the member now nearest.
+    StepSeconds(0.5f);
+    EXPECT_GT(e.transform()->position().x, 1);
+}
+
+}  // namespace
+}  // namespace hl::test
