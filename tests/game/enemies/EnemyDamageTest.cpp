@@ -53,6 +53,19 @@ TEST_F(EnemyDamageTest, BulletDamageByTypeIsDividedByTheDifficulty) {
     }
 }
 
+TEST_F(EnemyDamageTest, FiredBulletHitsTheZombieThroughThePhysicsStep) {
+    ASSERT_TRUE(LoadEnemies());
+    SetCrowd(1000);
+    Enemy& e = SpawnZombie("ZombieBig", Vector3(0, 0, 10));
+    e.SetDefaults(5, 0, false, false);
+    ASSERT_FLOAT_EQ(e.life, 15);  // level 3
+    GameObject* b =
+        scene.Instantiate(*templates.Find("Bullet9"), Vector3(0, 1, 0), Quaternion(1, 0, 0, 0));
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(e.life, 13);
+    EXPECT_EQ(b->GetComponent<Bullet>()->destroyCounter, 1);  // the sniper bullet flies on
+}
+
 struct CapCase {
     int members;
     int startLife;  // SetDefaults life at enemyLevel 1
