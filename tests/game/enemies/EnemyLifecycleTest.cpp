@@ -108,6 +108,47 @@ TEST_F(EnemyLifecycleTest, NotPoolableZombieStaysAsCorpseAndFinishedOneCannotDie
     EXPECT_FALSE(frozen.isDie);
 }
 
+TEST_F(EnemyLifecycleTest, SuicideTruckAndTrapDeaths) {
+    ASSERT_TRUE(LoadEnemies(2, R"({"name": "Road", "tag": "Ground", "position": [0, 0, -300],
+      "components": {"BoxCollider": {"isTrigger": true}}},
+      {"name": "Fire", "tag": "FireGround", "position": [0, 0, -310],
+       "components": {"BoxCollider": {"isTrigger": true}}},
+      {"name": "Ball", "tag": "MetallBall", "position": [0, 0, -320],
+       "components": {"BoxCollider": {"isTrigger": true}}})"));
+    SetCrowd(1000);
+    auto touch = [&](Enemy& e, const char* name) {
+        e.OnTriggerEnter(*scene.Find(name)->GetComponent<Collider>());
+    };
+
+    Enemy& walker = SpawnZombie("ZombieNormal", Vector3(0, 3, 0));
+    touch(walker, "Road");  // no jump, no harm
+    EXPECT_FALSE(walker.isDie);
+
+    Enemy& jumper = SpawnZombie("ZombieNormal", Vector3(10, 3, 0));
+    ObjectRef<GameObject> jumperGo = jumper.gameObject();
+    jumper.isSuicide = true;
+    touch(jumper, "Road");
+    EXPECT_TRUE(jumper.isDie);
+    EXPECT_FLOAT_EQ(jumper.transform()->position().y, 0.15f);
+    StepSeconds(1.6f);
+    EXPECT_FALSE(jumperGo);  // destroyed, never pooled
+    EXPECT_TRUE(pool().zombiePool[0].empty());
+
+    Enemy& rider = SpawnZombie("ZombieNormal", Vector3(20, 0, 0));
+    rider.TruckDie();
+    EXPECT_TRUE(rider.isDie);
+    StepSeconds(1.5f);
+    EXPECT_TRUE(rider.gameObject()->activeSelf());  // the corpse rides on
+
+    // Burning ground takes one life whatever the difficulty (2 here).
+    Enemy& burnt = SpawnZombie("ZombieNormal", Vector3(30, 0, 0));
+    burnt.SetDefaults(4, 0, false, false);
+    touch(burnt, "Fire");
+    EXPECT_FLOAT_EQ(burnt.life, 3);
+    touch(burnt, "Ball");
+    EXPECT_TRUE(burnt.isDie);
+}
+
 TEST_F(EnemyLifecycleTest, RunsAlongItsFacingAtItsSpeed) {
     ASSERT_TRUE(LoadEnemies());
     Enemy& e = SpawnZombie("ZombieNormal");
