@@ -1,20 +1,27 @@
 #include "game/crowd/CharacterParent.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "game/combat/CharacterController.h"
 #include "game/combat/PoolController.h"
+#include "game/crowd/CameraMovement.h"
+#include "game/crowd/DoorSystem.h"
 #include "game/crowd/PathFollower.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/services/KestovaManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "platform/store/SaveStore.h"
 #include "platform/tween/Tween.h"
@@ -32,6 +39,27 @@ constexpr float kAgentRadius = 0.4f;
 
 NavMeshAgent* AgentOf(CharacterController& c) {
     return c.GetComponent<NavMeshAgent>();
+}
+
+// Beyond any crowd a frame can carry; keeps the float-to-int conversion defined.
+constexpr float kMaxCrowd = 1'000'000;
+
+// Gates and pickups are named "Kind_n", anything after a second "_" ignored. False when n is
+// not a decimal integer.
+bool ParseTrackName(std::string_view name, std::string_view& kind, int& n) {
+    size_t a = name.find('_');
+    if (a == std::string_view::npos) return false;
+    kind = name.substr(0, a);
+    std::string_view number = name.substr(a + 1);
+    number = number.substr(0, number.find('_'));
+    if (number.empty()) return false;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
+    return ec == std::errc() && end == number.data() + number.size();
+}
+
+CameraMovement* MainCameraMovement() {
+    Camera* camera = Camera::main();
+    return camera ? camera->GetComponent<CameraMovement>() : nullptr;
 }
 
 int StoredManpowerLevel() {
@@ -53,6 +81,116 @@ void CharacterParent::Start() {
     CharacterSpawn(StoredManpowerLevel(), true);
     BossCharacterSpawn();
     if (isScalingSystemRemoteEnabled) checkDistanceCor = StartRoutine(CheckDistanceScale());
+}
+
+// ---- track
+// ---------------------------------------------------------------------------------
+
+void CharacterParent::OnTriggerEnter(Collider& other) {
+    GameObject* o = other.gameObject();
+    Scene* scene = gameObject()->scene();
+    if (o->CompareTag("Door") || o->CompareTag("Gun")) {
+        // Reacts to each gate or pickup once, also to a group's gates met in one step.
+        if (!other.enabled()) return;
+        for (Collider* c : o->GetComponents<Collider>()) c->SetEnabled(false);
+        // Before the gate acts: the pulses of members it removes fall within the cooldown.
+        if (KestovaManager* k = KestovaManager::instance.get())
+            k->VibrationType(VibrateTypes::Medium);
+        std::string_view kind;
+        int n = 0;
+        if (!ParseTrackName(o->name, kind, n)) return;
+        DoorSystem* group = o->GetComponentInParent<DoorSystem>();
+        if (kind == "Gun") {
+            scene->Destroy(o);
+            if (n >= 0) SetFireSystem(n);
+        } else if (kind == "Multiply") {
+            MultiplierDoor(static_cast<float>(n), true, group);
+        } else if (kind == "Divide") {
+            MultiplierDoor(1.0f / static_cast<float>(n), true, group);
+        } else if (kind == "Add") {
+            MultiplierDoor(static_cast<float>(n), false, group);
+        }
+    } else if (o->CompareTag("Finish")) {
+        FinishReached();
+    } else if (o->CompareTag("Rotater")) {
+        if (LevelController* level = LevelController::instance.get()) level->ChangeSpawner();
+        if (CameraMovement* camera = MainCameraMovement())
+            camera->StartRoutine(camera->CornerFollowSystem());
+    } else if (o->CompareTag("MetalBallTrigger") || o->CompareTag("TruckTrigger")) {
+        Transform* parent = o->transform().parent();
+        if (parent && parent->childCount() > 0) parent->GetChild(0)->gameObject()->SetActive(true);
+    }
+}
+
+void CharacterParent::MultiplierDoor(float amount, bool isMultiply, DoorSystem* doorSystem) {
+    const int c = characterCount;
+    int k = 0;
+    bool changes = true;
+    if (isMultiply) {
+        float target = static_cast<float>(c) * amount;
+        // A gate of 0 divides by zero: the crowd stays as it is.
+        if (!std::isfinite(target)) target = static_cast<float>(c);
+        k = static_cast<int>(std::clamp(target, 0.0f, kMaxCrowd)) - c;
+    } else if (amount > 0) {
+        k = static_cast<int>(std::min(amount, kMaxCrowd));
+    } else {
+        changes = false;
+    }
+    if (changes) {
+        if (k >= 0)
+            StartRoutine(CharacterSpawner(k, false));
+        else
+            RemoveLatestMembers(-k);
+    }
+    if (doorSystem) doorSystem->SetDisable();
+}
+
+void CharacterParent::RemoveLatestMembers(int amount) {
+    Scene* scene = gameObject()->scene();
+    for (bool bosses : {false, true}) {
+        // From the back: an erased entry leaves the earlier indices in place.
+        for (size_t i = charList.size(); i-- > 0 && amount > 0;) {
+            CharacterController* c = charList[i].get();
+            if (!c || c->isBoss != bosses) continue;
+            --amount;
+            if (bosses) {
+                // A boss leaving through a gate brings no members in its place.
+                c->isDie = true;
+                RemovePlayer(c);
+                scene->Destroy(c->gameObject());
+            } else {
+                ObjectRef<GameObject> blood = c->bloodParticle;
+                c->bloodParticle = nullptr;
+                c->Die();
+                c->bloodParticle = blood;
+            }
+        }
+    }
+}
+
+void CharacterParent::FinishReached() {
+    if (isFinished_) return;
+    isFinished_ = true;
+    isMoving = false;
+    if (parentRB) parentRB->SetKinematic(true);
+    transform()->SetParent(nullptr, true);
+    if (countCanvas) countCanvas->SetActive(false);
+    if (PathFollower* follower = PathFollower::instance.get())
+        follower->gameObject()->SetActive(false);
+    if (CameraMovement* camera = MainCameraMovement()) camera->SetFinishMove();
+    // EnemySpawner.SetFinishSettings belongs here once the spawner exists.
+    LevelController* level = LevelController::instance.get();
+    if (level && !level->finishTs.empty()) {
+        const size_t points = level->finishTs.size();
+        size_t n = std::min(charList.size(), static_cast<size_t>(std::max(characterCount, 0)));
+        for (size_t i = 0; i < n; ++i)
+            if (CharacterController* c = charList[i].get())
+                c->FinishMovement(level->finishTs[i % points].get());
+    }
+    if (isScalingSystemRemoteEnabled) {
+        StopRoutine(checkDistanceCor);
+        ResetScales();
+    }
 }
 
 // ---- movement

@@ -11,6 +11,8 @@
 namespace hl {
 
 class CharacterController;
+class Collider;
+class DoorSystem;
 class RigidBody;
 class TextMesh;
 
@@ -48,6 +50,13 @@ class CharacterParent final : public Component {
 
     void Awake() override;
     void Start() override;
+    // Gates, weapon pickups, the finish line, corners and hazard triggers on the track.
+    void OnTriggerEnter(Collider& other) override;
+
+    // --- track
+    // A gate: the crowd becomes trunc(count * amount) (isMultiply) or count + trunc(amount)
+    // members; a shrinking gate lets the latest ordinary members go first, bosses last.
+    void MultiplierDoor(float amount, bool isMultiply, DoorSystem* doorSystem);
 
     // --- movement
     void StartMovement();
@@ -88,8 +97,12 @@ class CharacterParent final : public Component {
     // The pool's member made ready, or a clone of the selected set's template; null with neither.
     GameObject* TakeMember();
     void FitToSqueeze(CharacterController& member);
+    void FinishReached();
+    // Members leave as on death but without blood or replacements: latest ordinary ones first.
+    void RemoveLatestMembers(int amount);
 
     bool crossedLastStep_ = false;
+    bool isFinished_ = false;
 };
 
 }  // namespace hl

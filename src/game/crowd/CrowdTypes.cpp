@@ -3,6 +3,8 @@
 #include "game/combat/CharacterController.h"
 #include "game/crowd/CameraMovement.h"
 #include "game/crowd/CharacterParent.h"
+#include "game/crowd/CollectableCharacter.h"
+#include "game/crowd/DoorSystem.h"
 #include "game/crowd/EnvironmentController.h"
 #include "game/crowd/PathFollower.h"
 #include "game/crowd/TouchPanel.h"
@@ -54,6 +56,13 @@ void RegisterCrowdTypes(TypeRegistry& registry) {
         .Method("ChangeCharacterSet", &CharacterParent::ChangeCharacterSet)
         .Method("AddCollectableChar", &CharacterParent::AddCollectableChar)
         .Method("ResetScales", &CharacterParent::ResetScales);
+
+    registry.Type<DoorSystem>("DoorSystem")
+        .Field("doors", &DoorSystem::doors)
+        .Method("SetDisable", &DoorSystem::SetDisable);
+
+    registry.Type<CollectableCharacter>("CollectableCharacter")
+        .Field("enemyPrefab", &CollectableCharacter::enemyPrefab);
 
     registry.Type<EnvironmentController>("EnvironmentController")
         .Field("pathLeftEdge", &EnvironmentController::pathLeftEdge)

@@ -1,0 +1,31 @@
+#include "game/crowd/CollectableCharacter.h"
+
+#include "game/crowd/CharacterParent.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+
+namespace hl {
+
+void CollectableCharacter::OnTriggerEnter(Collider& other) {
+    // Several contacts can arrive in one step before the destruction takes effect.
+    if (isTaken_) return;
+    GameObject* go = other.gameObject();
+    Scene* scene = gameObject()->scene();
+    if (go->CompareTag("Player")) {
+        CharacterParent* crowd = CharacterParent::instance.get();
+        if (!crowd) return;
+        isTaken_ = true;
+        crowd->CharacterSpawn(1, false);
+        scene->Destroy(gameObject());
+    } else if (go->CompareTag("Enemy")) {
+        isTaken_ = true;
+        if (enemyPrefab) {
+            Transform& t = *transform();
+            scene->Instantiate(*enemyPrefab, t.position(), t.rotation());
+            // EnemySpawner.AddCollectableEnemy takes the new zombie once the spawner exists.
+        }
+        scene->Destroy(gameObject());
+    }
+}
+
+}  // namespace hl

@@ -1,0 +1,78 @@
+// The test level of the game scene run through its gates, pickup and finish line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "CrowdFixture.h"
+#include "game/combat/CharacterController.h"
+#include "game/crowd/CharacterParent.h"
+#include "game/crowd/PathFollower.h"
+#include "game/flow/GameManager.h"
+#include "platform/data/SceneDocument.h"
+
+namespace hl::test {
+namespace {
+
+class TrackInGameSceneTest : public CrowdStoreFixture {
+  protected:
+    void LoadGame() {
+        const std::string file = std::string(HORDELINE_SOURCE_DIR) + "/data/scenes/game.json";
+        DataErrors errors;
+        auto doc = SceneDocument::Read(file, errors);
+        ASSERT_TRUE(doc) << Describe(errors);
+        ASSERT_TRUE(LoadTemplates(doc->TemplateFiles()));
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        ASSERT_TRUE(Load(text.str(), file));
+        Step(10);
+    }
+    // Runs until the follower has travelled past distance, steering the crowd to x.
+    void RunTo(float distance, float x) {
+        PathFollower* follower = PathFollower::instance.get();
+        ASSERT_NE(follower, nullptr);
+        for (int i = 0; i < 60 * 60 && follower->distanceTravelled < distance; ++i) {
+            if (!CharacterParent::instance->isMoving) break;
+            Transform& t = *CharacterParent::instance->transform();
+            t.SetLocalPosition(Vector3(x, t.localPosition().y, t.localPosition().z));
+            Step();
+        }
+        Step(2);
+    }
+};
+
+TEST_F(TrackInGameSceneTest, GatesPickupAndFinishOfTheTestLevel) {
+    LoadGame();
+    CharacterParent* crowd = CharacterParent::instance.get();
+    ASSERT_NE(crowd, nullptr);
+    crowd->CharacterSpawn(4, true);  // a few more than a first run's one
+    Step();
+    const int start = crowd->characterCount;
+    ASSERT_GT(start, 1);
+    GameManager::Instance->StartGame();
+
+    RunTo(33, -2.5f);  // through "Multiply_2"; its neighbour "Add_5" sinks with it
+    EXPECT_EQ(crowd->characterCount, start * 2);
+    EXPECT_EQ(crowd->charList.size(), static_cast<size_t>(start * 2));
+    GameObject* group = scene.Find("GateGroup_0");
+    ASSERT_NE(group, nullptr);
+
+    RunTo(53, 0);  // "Gun_1"
+    EXPECT_EQ(crowd->activeGunIndex, 1);
+    for (auto& m : crowd->charList) EXPECT_EQ(m->activeGunIndex, 1);
+    EXPECT_LT(group->transform().position().y, -4.9f);
+
+    RunTo(73, -2.5f);  // "Divide_2" halves the crowd again
+    EXPECT_EQ(crowd->characterCount, start);
+    EXPECT_EQ(crowd->charList.size(), static_cast<size_t>(start));
+
+    RunTo(120, 0);  // the finish line at 120
+    EXPECT_FALSE(crowd->isMoving);
+    EXPECT_EQ(crowd->transform()->parent(), nullptr);
+    for (auto& m : crowd->charList) EXPECT_TRUE(m->isFinishSystem);
+}
+
+}  // namespace
+}  // namespace hl::test
