@@ -5,7 +5,9 @@
 #include "CrowdScene.h"
 #include "game/combat/CharacterController.h"
 #include "game/combat/PoolController.h"
+#include "game/crowd/CameraMovement.h"
 #include "game/crowd/CharacterParent.h"
+#include "game/crowd/CollectableCharacter.h"
 #include "game/crowd/DoorSystem.h"
 #include "game/flow/LevelController.h"
 #include "platform/physics/Collider.h"
@@ -165,6 +167,83 @@ TEST_F(TrackTriggerTest, TheFinishStopsTheCrowdAndSendsMembersToThePointsInTurn)
         ASSERT_FALSE(m.finishPath.empty());
         EXPECT_EQ(m.finishPath.back(), Get(points[i % 3]).transform().position()) << i;
     }
+}
+
+}  // namespace
+}  // namespace hl::test
+
+namespace hl::test {
+namespace {
+
+// Each trigger far from the others and from the crowd: contacts come only from the test.
+constexpr const char* kSideObjects = R"({"name": "Main Camera", "tag": "MainCamera",
+   "components": {"Camera": {}, "CameraMovement": {}}},
+  {"name": "Level", "components": {"LevelController": {
+     "enemySpawners": ["Level/Spawner0", "Level/Spawner1"]}},
+   "children": [{"name": "Spawner0"}, {"name": "Spawner1", "active": false}]},
+  {"name": "Corner", "tag": "Rotater", "position": [50, 0, 0],
+   "components": {"BoxCollider": {"isTrigger": true}}},
+  {"name": "Ball", "position": [60, 0, 0], "children": [
+     {"name": "Hazard", "active": false},
+     {"name": "Trigger", "tag": "MetalBallTrigger",
+      "components": {"BoxCollider": {"isTrigger": true}}}]},
+  {"name": "Zombie", "active": false},
+  {"name": "Idle", "position": [1, 0, 6],
+   "components": {"BoxCollider": {"isTrigger": true},
+                  "CollectableCharacter": {"enemyPrefab": "Zombie"}}},
+  {"name": "Runner", "tag": "Player", "position": [70, 0, 0],
+   "components": {"BoxCollider": {"isTrigger": true}}},
+  {"name": "Walker", "tag": "Enemy", "position": [80, 0, 0],
+   "components": {"BoxCollider": {"isTrigger": true}}},
+  {"name": "Stone", "tag": "Obstacle", "position": [90, 0, 0],
+   "components": {"BoxCollider": {"isTrigger": true}}})";
+
+class SideTriggerTest : public CrowdScene {
+  protected:
+    void SetUp() override {
+        CrowdScene::SetUp();
+        LoadCrowd(3, 1, "", kSideObjects);
+    }
+    Collider& ColliderOf(const char* path) { return *Get(path).GetComponent<Collider>(); }
+    void Collect(const char* by) {
+        Comp<CollectableCharacter>("Idle").OnTriggerEnter(ColliderOf(by));
+    }
+};
+
+TEST_F(SideTriggerTest, ACornerHandsOverToTheNextSpawnerAndPullsTheCameraOut) {
+    crowd().OnTriggerEnter(ColliderOf("Corner"));
+    EXPECT_EQ(LevelController::instance->enemySpawnerCount, 1);
+    EXPECT_FALSE(Get("Level/Spawner0").activeSelf());
+    EXPECT_TRUE(Get("Level/Spawner1").activeSelf());
+    Step(100);
+    EXPECT_NEAR(Comp<CameraMovement>("Main Camera").forwardDistance, 15, 0.01f);
+    EXPECT_NEAR(Comp<CameraMovement>("Main Camera").upwardDistance, 18, 0.01f);
+}
+
+TEST_F(SideTriggerTest, AHazardTriggerShowsTheFirstChildOfItsParent) {
+    crowd().OnTriggerEnter(ColliderOf("Ball/Trigger"));
+    EXPECT_TRUE(Get("Ball/Hazard").activeSelf());
+}
+
+TEST_F(SideTriggerTest, AnIdleCharacterJoinsTheCrowdWhenAMemberTouchesIt) {
+    Collect("Stone");  // neither a member nor a zombie: it stays
+    Collect("Runner");
+    Step();
+    EXPECT_EQ(scene.Find("Idle"), nullptr);
+    EXPECT_EQ(crowd().characterCount, 4);
+    EXPECT_EQ(crowd().charList.size(), 4u);
+}
+
+TEST_F(SideTriggerTest, AZombieReachingAnIdleCharacterFirstTurnsItIntoAZombie) {
+    Collect("Walker");
+    Step();
+    EXPECT_EQ(scene.Find("Idle"), nullptr);
+    EXPECT_EQ(crowd().characterCount, 3);
+    GameObject* made = nullptr;
+    for (GameObject* o : scene.roots())
+        if (o->name == "Zombie" && o != &Get("Zombie")) made = o;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->transform().position(), Vector3(1, 0, 6));
 }
 
 }  // namespace
