@@ -169,6 +169,25 @@ TEST_F(TrackTriggerTest, TheFinishStopsTheCrowdAndSendsMembersToThePointsInTurn)
     }
 }
 
+TEST_F(TrackTriggerTest, TheFinishLetsASqueezedCrowdGoForGood) {
+    LoadCrowd(24, 1, R"("isScalingSystem": true)", TrackObjects("Add_1"));
+    CharacterParent& c = crowd();
+    c.StartMovement();
+    c.charList[5]->transform()->SetLocalPosition(Vector3(2, 0, 0));
+    crowdT().SetLocalPosition(Vector3(2.5f, 0, 0));  // the squeeze starts here
+    Step();
+    crowdT().SetLocalPosition(Vector3(3.25f, 0, 0));
+    Step();
+    ASSERT_TRUE(c.isScalingActive);
+    ASSERT_LT(Get("PathFollower/CharacterParent/Collector").transform().localScale().x, 1);
+    Touch(Get("Finish"));
+    Transform& collector = Get("CharacterParent/Collector").transform();
+    EXPECT_EQ(collector.localScale(), Vector3(1));
+    Step(5);  // a member still stands beyond the squeeze distance
+    EXPECT_EQ(collector.localScale(), Vector3(1));
+    for (auto& m : c.charList) EXPECT_EQ(m->transform()->localScale(), Vector3(1));
+}
+
 }  // namespace
 }  // namespace hl::test
 
