@@ -1,6 +1,7 @@
 #include "game/enemies/EnemiesTypes.h"
 
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemySpawner.h"
 #include "platform/core/Reflect.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Animator.h"
@@ -59,6 +60,26 @@ void RegisterEnemiesTypes(TypeRegistry& registry) {
         .Method("SetFinish", &Enemy::SetFinish)
         .Method("EnablePositionDebug", &Enemy::EnablePositionDebug)
         .Method("NinjaDash", &Enemy::NinjaDash);
+
+    registry.Type<EnemySpawner>("EnemySpawner")
+        .Field("enemyPrefabs", &EnemySpawner::enemyPrefabs)
+        .Field("enemyList", &EnemySpawner::enemyList)
+        .Field("myEnemiesList", &EnemySpawner::myEnemiesList)
+        .Field("enemySpawnRate", &EnemySpawner::enemySpawnRate)
+        .Field("enemySpeed", &EnemySpawner::enemySpeed)
+        .Field("bigEnemyPercent", &EnemySpawner::bigEnemyPercent)
+        .Field("bossPercent", &EnemySpawner::bossPercent)
+        .Field("bomberPercent", &EnemySpawner::bomberPercent)
+        .Field("ninjaPercent", &EnemySpawner::ninjaPercent)
+        .Field("maxEnemyCount", &EnemySpawner::maxEnemyCount)
+        .Field("enemyLifeCount", &EnemySpawner::enemyLifeCount)
+        .Field("isMove", &EnemySpawner::isMove)
+        .Field("gameDifficulty", &EnemySpawner::gameDifficulty)
+        .Method("StartSpawn", &EnemySpawner::StartSpawn)
+        .Method("RemoveEnemy", &EnemySpawner::RemoveEnemy)
+        .Method("ResetAnimations", &EnemySpawner::ResetAnimations)
+        .Method("SetFinishSettings", &EnemySpawner::SetFinishSettings)
+        .Method("AddCollectableEnemy", &EnemySpawner::AddCollectableEnemy);
 }
 
 }  // namespace hl

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/crowd/CharacterParent.h"
+#include "game/enemies/EnemySpawner.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
 #include "game/meta/UIManager.h"
@@ -100,7 +101,7 @@ void GameManager::StartGame() {
     if (KestovaManager* km = KestovaManager::instance) km->VibrationType(VibrateTypes::Rigid);
     KestovaManager::GameStateEvent(EventTypes::Start, activeLevel + 1);
     if (CharacterParent* crowd = CharacterParent::instance) crowd->StartMovement();
-    // The first enemy wave (EnemySpawner.StartSpawn) joins here with the enemies.
+    if (EnemySpawner* spawner = EnemySpawner::instance) spawner->StartSpawn();
     Invoke([this] { CloseLevelParent(); }, 2.0f);
     if (activeLevel == 10 || activeLevel == 20 || activeLevel == 30 || activeLevel == 40 ||
         activeLevel == 50) {

@@ -2,6 +2,7 @@
 
 #include "game/crowd/CharacterParent.h"
 #include "game/crowd/PathFollower.h"
+#include "game/enemies/EnemySpawner.h"
 #include "game/flow/GameManager.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -40,20 +41,32 @@ void LevelController::LevelFail() {
     if (GameManager* gm = GameManager::Instance) gm->GameOver();
     for (const ObjectRef<GameObject>& spawner : enemySpawners) {
         if (!spawner || !spawner->activeSelf()) continue;
-        // Its enemies are told to stand idle (EnemySpawner.ResetAnimations) once spawners exist.
+        if (EnemySpawner* es = spawner->GetComponent<EnemySpawner>()) es->ResetAnimations();
         spawner->SetActive(false);
     }
 }
 
 void LevelController::ChangeSpawner() {
     const int count = static_cast<int>(enemySpawners.size());
-    // The living enemies of the section (EnemySpawner.enemyList) pass to the next spawner once
-    // spawners exist; until then only the hand-over of the section itself happens.
-    if (enemySpawnerCount < count && enemySpawners[enemySpawnerCount])
-        enemySpawners[enemySpawnerCount]->SetActive(false);
+    // The living enemies of the section pass to the next spawner; the list is copied before its
+    // spawner is hidden.
+    std::vector<ObjectRef<GameObject>> oldEnemies;
+    if (enemySpawnerCount < count && enemySpawners[enemySpawnerCount]) {
+        GameObject* current = enemySpawners[enemySpawnerCount];
+        if (const EnemySpawner* es = current->GetComponent<EnemySpawner>())
+            oldEnemies = es->enemyList;
+        current->SetActive(false);
+    }
     ++enemySpawnerCount;
-    if (enemySpawnerCount < count && enemySpawners[enemySpawnerCount])
-        enemySpawners[enemySpawnerCount]->SetActive(true);
+    if (enemySpawnerCount >= count || !enemySpawners[enemySpawnerCount]) return;
+    GameObject* nextObject = enemySpawners[enemySpawnerCount];
+    nextObject->SetActive(true);
+    // Its first showing made it the spawner in charge; said again for one shown before.
+    if (EnemySpawner* next = nextObject->GetComponent<EnemySpawner>()) {
+        EnemySpawner::instance = next;
+        next->AddOldEnemies(oldEnemies);
+        next->StartSpawn();
+    }
 }
 
 }  // namespace hl
