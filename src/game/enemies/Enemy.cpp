@@ -6,6 +6,7 @@
 #include "game/combat/CharacterController.h"
 #include "game/combat/PoolController.h"
 #include "game/crowd/CharacterParent.h"
+#include "game/enemies/EnemySpawner.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/services/KestovaManager.h"
@@ -311,7 +312,9 @@ bool Enemy::DieCommon() {
     SetBodyColor(deathColor);
     if (Animator* ac = enemyAC.get()) ac->SetTrigger("isDie");
 
-    // The report to the spawner in charge (RemoveEnemy) joins here with the spawner.
+    ObjectRef<Enemy> self = this;
+    if (EnemySpawner* spawner = EnemySpawner::instance.get()) spawner->RemoveEnemy(gameObject());
+    if (!self) return false;  // the win may have torn the level down
     Vibrate();
 
     reposTween.Kill();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyScene.h"
+#include "game/enemies/EnemySpawner.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -147,6 +148,25 @@ TEST_F(EnemyLifecycleTest, SuicideTruckAndTrapDeaths) {
     EXPECT_FLOAT_EQ(burnt.life, 3);
     touch(burnt, "Ball");
     EXPECT_TRUE(burnt.isDie);
+}
+
+TEST_F(EnemyLifecycleTest, DeathIsReportedOnceToTheSpawnerInCharge) {
+    ASSERT_TRUE(LoadEnemies(1, R"({"name": "Spawner", "components": {"EnemySpawner": {}}})"));
+    EnemySpawner& spawner = *EnemySpawner::instance;
+    Enemy& a = SpawnZombie("ZombieNormal");
+    Enemy& b = SpawnZombie("ZombieNormal", Vector3(10, 0, 0));
+    Enemy& c = SpawnZombie("ZombieNormal", Vector3(20, 0, 0));
+    for (Enemy* e : {&a, &b, &c}) spawner.enemyList.emplace_back(e->gameObject());
+
+    a.Die();
+    a.TruckDie();
+    a.Die();
+    ASSERT_EQ(spawner.enemyList.size(), 2u);
+    EXPECT_EQ(spawner.enemyList[0].get(), b.gameObject());
+    b.TruckDie();
+    EXPECT_EQ(spawner.enemyList.size(), 1u);
+    c.SuicideDie();  // a landing is never reported
+    EXPECT_EQ(spawner.enemyList.size(), 1u);
 }
 
 TEST_F(EnemyLifecycleTest, RunsAlongItsFacingAtItsSpeed) {
