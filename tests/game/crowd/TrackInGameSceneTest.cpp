@@ -10,6 +10,7 @@
 #include "game/crowd/CharacterParent.h"
 #include "game/crowd/PathFollower.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelController.h"
 #include "platform/data/SceneDocument.h"
 
 namespace hl::test {
@@ -48,6 +49,9 @@ TEST_F(TrackInGameSceneTest, GatesPickupAndFinishOfTheTestLevel) {
     CharacterParent* crowd = CharacterParent::instance.get();
     ASSERT_NE(crowd, nullptr);
     crowd->CharacterSpawn(4, true);  // a few more than a first run's one
+    // Zombies far away: the counts here are the gates' alone.
+    for (auto& spawner : LevelController::instance->enemySpawners)
+        if (spawner) spawner->transform().SetPosition(Vector3(0, 0, 10000));
     Step();
     const int start = crowd->characterCount;
     ASSERT_GT(start, 1);
