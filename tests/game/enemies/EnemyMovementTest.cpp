@@ -5,6 +5,7 @@
 #include "EnemyScene.h"
 #include "game/combat/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Animator.h"
 
 namespace hl::test {
 namespace {
@@ -13,6 +14,12 @@ constexpr const char* kVolumes = R"({"name": "Obstacle", "tag": "EnemyObstacle",
   "position": [0, 0, -300], "components": {"BoxCollider": {"isTrigger": true}}},
   {"name": "FinishLine", "tag": "Finish", "position": [0, 0, -350],
    "components": {"BoxCollider": {"isTrigger": true}}},
+  {"name": "Corner", "tag": "Rotater", "position": [0, 0, -500],
+   "components": {"BoxCollider": {"isTrigger": true}},
+   "children": [{"name": "Direction", "position": [0, 0, 512], "rotation": [0, 90, 0]}]},
+  {"name": "Carrier", "position": [0, 0, -600], "children": [
+    {"name": "Target", "position": [10, 0, 610]},
+    {"name": "Follow", "tag": "Follower", "components": {"BoxCollider": {"isTrigger": true}}}]},
   {"name": "Gather", "tag": "EnemyFinish", "position": [0, 0, -400],
    "components": {"BoxCollider": {"isTrigger": true}}})";
 
@@ -50,6 +57,34 @@ TEST_F(EnemyMovementTest, ObstacleContactSlidesBackOnTheLateralAxisAfterHalfASec
         EXPECT_NEAR(p.x, c.lateralX ? start.x : pushed.x, 1e-3f);
         EXPECT_NEAR(p.z, c.lateralX ? pushed.z : start.z, 1e-3f);
     }
+}
+
+TEST_F(EnemyMovementTest, CornerTurnsItAndAFollowerVolumeSetsItChasing) {
+    ASSERT_TRUE(LoadEnemies(1, kVolumes));
+    // The corner's direction marker is 12 units away: a 2 s linear turn to yaw 90.
+    Enemy& turner = SpawnZombie("ZombieNormal");
+    Enter(turner, "Corner");
+    StepSeconds(1);
+    EXPECT_NEAR(turner.transform()->eulerAngles().y, 45, 1.5f);
+    StepSeconds(1.1f);
+    EXPECT_NEAR(turner.transform()->eulerAngles().y, 90, 0.5f);
+
+    // Released by a group: runs along its facing, not at what it was given.
+    Enemy& chaser = SpawnZombie("ZombieNormal", Vector3(0, 0, 0));
+    chaser.SetDefaults(3, 5, false, false);
+    chaser.SetChaseTarget(&scene.Find("Carrier")->transform());
+    EXPECT_TRUE(chaser.isMoving);
+    EXPECT_FALSE(chaser.isPlayerChasing);
+    EXPECT_FALSE(chaser.chaseTarget);
+    EXPECT_EQ(chaser.enemyAC->lastTrigger, "isRun");
+    Enter(chaser, "Follow");
+    ASSERT_TRUE(chaser.isPlayerChasing);
+    EXPECT_EQ(chaser.chaseTarget.get(), &scene.Find("Carrier/Target")->transform());
+    StepSeconds(1);
+    const Vector3 p = chaser.transform()->position();
+    EXPECT_NEAR(glm::length(p), 5, 0.3f);
+    EXPECT_NEAR(p.x, p.z, 0.1f);  // straight at the target at (10, 0, 10)
+    EXPECT_NEAR(chaser.transform()->eulerAngles().y, 45, 1);
 }
 
 TEST_F(EnemyMovementTest, HuntAtTheFinishWalksToTheNearestMemberAtSevenUnitsASecond) {
