@@ -11,6 +11,7 @@
 #include "game/crowd/CameraMovement.h"
 #include "game/crowd/DoorSystem.h"
 #include "game/crowd/PathFollower.h"
+#include "game/enemies/EnemySpawner.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
@@ -178,7 +179,7 @@ void CharacterParent::FinishReached() {
     if (PathFollower* follower = PathFollower::instance.get())
         follower->gameObject()->SetActive(false);
     if (CameraMovement* camera = MainCameraMovement()) camera->SetFinishMove();
-    // EnemySpawner.SetFinishSettings belongs here once the spawner exists.
+    if (EnemySpawner* spawner = EnemySpawner::instance.get()) spawner->SetFinishSettings();
     LevelController* level = LevelController::instance.get();
     if (level && !level->finishTs.empty()) {
         const size_t points = level->finishTs.size();

@@ -1,6 +1,7 @@
 #include "game/crowd/CollectableCharacter.h"
 
 #include "game/crowd/CharacterParent.h"
+#include "game/enemies/EnemySpawner.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 
@@ -21,8 +22,10 @@ void CollectableCharacter::OnTriggerEnter(Collider& other) {
         isTaken_ = true;
         if (enemyPrefab) {
             Transform& t = *transform();
-            scene->Instantiate(*enemyPrefab, t.position(), t.rotation());
-            // EnemySpawner.AddCollectableEnemy takes the new zombie once the spawner exists.
+            GameObject* zombie = scene->Instantiate(*enemyPrefab, t.position(), t.rotation());
+            // Counted by the spawner in charge: the level cannot be won while it lives.
+            if (EnemySpawner* spawner = EnemySpawner::instance.get())
+                spawner->AddCollectableEnemy(zombie);
         }
         scene->Destroy(gameObject());
     }

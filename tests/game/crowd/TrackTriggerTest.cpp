@@ -9,6 +9,7 @@
 #include "game/crowd/CharacterParent.h"
 #include "game/crowd/CollectableCharacter.h"
 #include "game/crowd/DoorSystem.h"
+#include "game/enemies/EnemySpawner.h"
 #include "game/flow/LevelController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -207,12 +208,15 @@ constexpr const char* kSideObjects = R"({"name": "Main Camera", "tag": "MainCame
      {"name": "Trigger", "tag": "MetalBallTrigger",
       "components": {"BoxCollider": {"isTrigger": true}}}]},
   {"name": "Zombie", "active": false},
+  {"name": "Spawner", "components": {"EnemySpawner": {}}},
   {"name": "Idle", "position": [1, 0, 6],
    "components": {"BoxCollider": {"isTrigger": true},
                   "CollectableCharacter": {"enemyPrefab": "Zombie"}}},
   {"name": "Runner", "tag": "Player", "position": [70, 0, 0],
    "components": {"BoxCollider": {"isTrigger": true}}},
   {"name": "Walker", "tag": "Enemy", "position": [80, 0, 0],
+   "components": {"BoxCollider": {"isTrigger": true}}},
+  {"name": "Finish", "tag": "Finish", "position": [100, 0, 0],
    "components": {"BoxCollider": {"isTrigger": true}}},
   {"name": "Stone", "tag": "Obstacle", "position": [90, 0, 0],
    "components": {"BoxCollider": {"isTrigger": true}}})";
@@ -263,6 +267,18 @@ TEST_F(SideTriggerTest, AZombieReachingAnIdleCharacterFirstTurnsItIntoAZombie) {
         if (o->name == "Zombie" && o != &Get("Zombie")) made = o;
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->transform().position(), Vector3(1, 0, 6));
+
+    // The spawner in charge counts it: after the finish the level is won only once it dies.
+    EnemySpawner& spawner = Comp<EnemySpawner>("Spawner");
+    ASSERT_EQ(spawner.enemyList.size(), 1u);
+    EXPECT_EQ(spawner.enemyList[0].get(), made);
+    GameObject& other = Get("Walker");
+    spawner.enemyList.emplace_back(&other);
+    crowd().OnTriggerEnter(ColliderOf("Finish"));
+    spawner.RemoveEnemy(&other);
+    EXPECT_FALSE(LevelController::instance->isSuccess);
+    spawner.RemoveEnemy(made);
+    EXPECT_TRUE(LevelController::instance->isSuccess);
 }
 
 }  // namespace
