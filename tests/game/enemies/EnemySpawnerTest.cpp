@@ -249,14 +249,18 @@ TEST_F(SpawnerScene, WinsOnceWhenTheLastListedZombieGoesAfterTheCrowdStopped) {
     s.RemoveEnemy(stray);
     EXPECT_FALSE(LevelController::instance->isSuccess);
 
-    for (size_t i = 0; i + 1 < listed.size(); ++i) s.RemoveEnemy(listed[i]);
+    // Deaths report through the zombie itself; a second death or report changes nothing.
+    for (size_t i = 0; i + 1 < listed.size(); ++i) listed[i]->GetComponent<Enemy>()->Die();
     EXPECT_FALSE(LevelController::instance->isSuccess);
-    s.RemoveEnemy(listed.back());
+    Enemy& last = *listed.back()->GetComponent<Enemy>();
+    last.Die();
+    EXPECT_TRUE(s.enemyList.empty());
     EXPECT_TRUE(LevelController::instance->isSuccess);
-    s.RemoveEnemy(listed.back());
+    last.Die();
     s.RemoveEnemy(stray);
-    Step();
+    StepSeconds(1.5f);
     EXPECT_EQ(analytics.Count("completed"), 1);
+    EXPECT_TRUE(listed.back()->activeSelf());  // a corpse, not pooled
 }
 
 TEST_F(SpawnerScene, ACornerHandsTheLivingZombiesToTheNextSpawnerBeforeItsOwn) {
@@ -279,6 +283,27 @@ TEST_F(SpawnerScene, ACornerHandsTheLivingZombiesToTheNextSpawnerBeforeItsOwn) {
     // A zombie of the old list now reports to the new spawner.
     b.RemoveEnemy(old[0]);
     EXPECT_EQ(b.enemyList.size(), 3u);
+}
+
+TEST_F(SpawnerScene, AZombieFromACollectableIsAdoptedRunningAtOnceAndBlocksTheWin) {
+    LoadSpawners(R"("enemySpeed": 6, "enemyLifeCount": 4)");
+    EnemySpawner& s = first();
+    GameObject* go = scene.Instantiate(*templates.Find("ZombieNormal"), Vector3(3, 0, 20),
+                                       Quaternion(1, 0, 0, 0));
+    s.AddCollectableEnemy(go);
+    const Enemy& e = *go->GetComponent<Enemy>();
+    EXPECT_TRUE(e.isMoving);
+    EXPECT_FLOAT_EQ(e.speed, 6);
+    EXPECT_FLOAT_EQ(e.life, 4.0f * static_cast<float>(e.enemyLevel));
+    EXPECT_NEAR(glm::dot(go->transform().forward(), Vector3(0, 0, -1)), 1, 1e-4f);  // spawner's
+    EXPECT_EQ(s.enemyList.size(), 1u);
+    EXPECT_EQ(s.myEnemiesList.size(), 1u);
+
+    CharacterParent::instance->isMoving = false;
+    s.RemoveEnemy(nullptr);  // some other death: the adopted zombie still lives
+    EXPECT_FALSE(LevelController::instance->isSuccess);
+    s.RemoveEnemy(go);
+    EXPECT_TRUE(LevelController::instance->isSuccess);
 }
 
 TEST_F(SpawnerScene, ALossFreezesTheZombiesOfTheShownSpawnerAndHidesIt) {
