@@ -90,6 +90,28 @@ TEST_F(EnemyLifecycleTest, DeathPoolsTheZombieAndReuseRevivesIt) {
     EXPECT_TRUE(e.posDebugSystemCor.IsRunning());
 }
 
+TEST_F(EnemyLifecycleTest, ReusedBossKeepsItsShieldRollAndBonus) {
+    ASSERT_TRUE(LoadEnemies());
+    SetCrowd(1000);
+    Enemy& boss = SpawnZombie("ZombieBoss");
+    boss.isShied = true;  // whatever the roll gave
+    boss.shield->SetActive(true);
+    const int level = boss.enemyLevel;
+    boss.SetDefaults(1, 0, false, false);
+    boss.life = 30;
+    boss.OnTriggerEnter(*SpawnBullet(0).GetComponent<Collider>());  // breaks the shield
+    ASSERT_FALSE(boss.shield->activeSelf());
+    boss.Die();
+    StepSeconds(1);
+    ASSERT_EQ(pool().GetZombie(static_cast<int>(EnemyType::Boss)), boss.gameObject());
+    boss.gameObject()->SetActive(true);
+    EXPECT_TRUE(boss.shield->activeSelf());
+    EXPECT_EQ(boss.enemyAC->lastTrigger, "isShield");
+    EXPECT_EQ(boss.enemyLevel, level);
+    boss.SetDefaults(2, 7, true, true);
+    EXPECT_FLOAT_EQ(boss.life, 2.0f * static_cast<float>(level));
+}
+
 TEST_F(EnemyLifecycleTest, NotPoolableZombieStaysAsCorpseAndFinishedOneCannotDie) {
     ASSERT_TRUE(LoadEnemies());
     Enemy& corpse = SpawnZombie("ZombieNormal");
