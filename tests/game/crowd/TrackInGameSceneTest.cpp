@@ -63,12 +63,17 @@ TEST_F(TrackInGameSceneTest, GatesPickupAndFinishOfTheTestLevel) {
     GameObject* group = scene.Find("GateGroup_0");
     ASSERT_NE(group, nullptr);
 
+    RunTo(38, 0);
+    RunTo(45, 3);  // an idle character joins
+    EXPECT_EQ(crowd->characterCount, start * 2 + 1);
+    EXPECT_EQ(scene.Find("Collectable_0"), nullptr);
+
     RunTo(53, 0);  // "Gun_1"
     EXPECT_EQ(crowd->activeGunIndex, 1);
     for (auto& m : crowd->charList) EXPECT_EQ(m->activeGunIndex, 1);
     EXPECT_LT(group->transform().position().y, -4.9f);
 
-    RunTo(73, -2.5f);  // "Divide_2" halves the crowd again
+    RunTo(73, -2.5f);  // "Divide_2" halves the crowd again, the odd one out going
     EXPECT_EQ(crowd->characterCount, start);
     EXPECT_EQ(crowd->charList.size(), static_cast<size_t>(start));
 
