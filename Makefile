@@ -4,7 +4,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # Arguments for `make run`; until the window exists the game runs headless.
-ARGS ?= --headless --seconds 10
+ARGS ?= --headless --levels 3
 
 .PHONY: all deps configure build run test bench clean
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 
+#include "Autoplay.h"
 #include "DataPath.h"
 #include "Scenario.h"
 #include "StateDumpFile.h"
@@ -131,6 +132,7 @@ int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
 
     int status = kExitOk;
     const char* ending = "";
+    bool autoplayed = false;
     if (scenario) {
         ScenarioContext context{scene, templates, stepFrame, [&] { return scene.quitRequested(); }};
         std::string failure;
@@ -141,6 +143,10 @@ int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
         } else {
             ending = " (scenario done)";
         }
+    } else if (options.headless && !options.frames && !options.seconds && CanAutoplay(scene)) {
+        // The game scene with no run length: play its levels; the driver prints the summary.
+        RunAutoplay(scene, options.levels, stepFrame, out, err);
+        autoplayed = true;
     } else {
         int64_t limit = kDefaultFrameCap;
         if (options.frames)
@@ -164,10 +170,13 @@ int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
         }
     }
 
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "headless: %lld frames, %.3f s game time, %zu objects%s",
-                  static_cast<long long>(frames), Time::timeD, scene.objectCount(), ending);
-    out << summary << '\n';
+    if (!autoplayed) {
+        char summary[160];
+        std::snprintf(summary, sizeof summary,
+                      "headless: %lld frames, %.3f s game time, %zu objects%s",
+                      static_cast<long long>(frames), Time::timeD, scene.objectCount(), ending);
+        out << summary << '\n';
+    }
     return status;
 }
 

@@ -16,7 +16,8 @@ enum ExitStatus : int {
 // templates and the scenario before anything runs, installs the save store, loads the scene and
 // steps fixed 1/60 s frames as fast as it can. The run ends after --frames or --seconds, at the
 // end of the scenario, when the scene asks to quit, or else after 36000 frames (ten minutes of
-// game time at 60 frames a second). A one-line summary goes to `out`, messages to `err`.
+// game time at 60 frames a second). Headless on a game scene with neither, the autoplay driver
+// plays --levels levels instead (Autoplay.h). A one-line summary goes to `out`, messages to `err`.
 int RunHost(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace hl

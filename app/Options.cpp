@@ -28,6 +28,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
                                           "Run S seconds of game time (S*60 frames), then stop")
                                ->type_name("S")
                                ->check(FiniteNumber(0, kMaxSeconds));
+    CLI::Option* levels =
+        app.add_option("--levels", o.levels,
+                       "Headless without a script or run length: autoplay N levels (default 3)")
+            ->type_name("N")
+            ->check(WholeNumber(1, 1000000));
     app.add_option("--seed", o.seed, "Seed of the random engine (default 1)")
         ->type_name("N")
         ->check(UnsignedWholeNumber());
@@ -56,6 +61,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
         ->type_name("FILE");
     frames->excludes(seconds);
     script->excludes(frames)->excludes(seconds);
+    levels->excludes(frames)->excludes(seconds)->excludes(script);
 
     CLI::App* store = AddStoreCommand(app, o.store);
 

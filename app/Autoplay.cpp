@@ -1,0 +1,229 @@
+#include "Autoplay.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <unordered_set>
+
+#include "UiSteps.h"
+#include "game/crowd/CharacterParent.h"
+#include "game/crowd/DoorSystem.h"
+#include "game/enemies/Enemy.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelController.h"
+#include "game/meta/UIManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+
+namespace hl {
+
+namespace {
+
+constexpr const char* kStartButton = "Canvas/PanelMain/ButtonStart";
+constexpr const char* kCollectButton = "Canvas/PanelDynamicClaim/ButtonLevelEarnGet";
+constexpr double kWaitLimit = 60;     // [s] of game time for a button or a reload to come
+constexpr float kSteerGain = 0.002f;  // screen widths dragged per unit off the target
+constexpr float kMaxDrag = 0.006f;    // per frame, so that the crowd slides rather than jumps
+
+bool IsShown(const Scene& scene, const char* path) {
+    const GameObject* go = scene.Find(path);
+    return go && go->activeInHierarchy();
+}
+
+// Presses a button as a player would; calls `fallback` when the press cannot reach it.
+void Press(Scene& scene, const char* path, const std::function<void()>& stepFrame,
+           const std::function<void()>& fallback, std::ostream& err) {
+    std::string error;
+    const FrameRunner frame = [&] {
+        stepFrame();
+        return true;
+    };
+    if (!RunPressStep(scene, Json{{"object", path}}, frame, error)) {
+        err << "autoplay: " << error << "; calling its action instead\n";
+        fallback();
+        stepFrame();
+    }
+}
+
+// Runs frames until `done` or until `limit` seconds of game time or the scene's quit.
+bool RunUntil(Scene& scene, const std::function<void()>& stepFrame,
+              const std::function<bool()>& done, double limit) {
+    const double start = Time::timeD;
+    int64_t frozen = 0;
+    while (!done()) {
+        if (scene.quitRequested() || Time::timeD - start >= limit || frozen > 36000) return false;
+        const double before = Time::timeD;
+        stepFrame();
+        frozen = Time::timeD == before ? frozen + 1 : 0;
+    }
+    return true;
+}
+
+bool HasLiveCollider(const GameObject& go) {
+    for (const Collider* c : go.GetComponents<Collider>())
+        if (c->enabled()) return true;
+    return false;
+}
+
+// Local x (in the crowd's parent's space) of the best gate of the nearest group ahead; the
+// centre line when no gate is ahead.
+float SteerTarget(const Scene& scene, const CharacterParent& crowd) {
+    const Transform* self = crowd.transform();
+    const Transform* frame = self->parent();
+    if (!frame) return 0;
+    const float z0 = self->localPosition().z;
+    float nearest = 1e30f;
+    float target = 0;
+    scene.ForEachObject([&](GameObject& go) {
+        const DoorSystem* group = go.GetComponent<DoorSystem>();
+        if (!group || !go.activeInHierarchy()) return;
+        float groupZ = 1e30f, bestX = 0, bestResult = -1;
+        for (const auto& ref : group->doors) {
+            const GameObject* door = ref.get();
+            if (!door || !door->activeInHierarchy() || !HasLiveCollider(*door)) continue;
+            const Vector3 p = frame->InverseTransformPoint(door->transform().position());
+            if (p.z < z0) continue;
+            groupZ = std::min(groupZ, p.z);
+            const float result = GateResult(door->name, crowd.characterCount);
+            if (result > bestResult) {
+                bestResult = result;
+                bestX = p.x;
+            }
+        }
+        if (groupZ < nearest && bestResult >= 0) {
+            nearest = groupZ;
+            target = bestX;
+        }
+    });
+    return target;
+}
+
+void Steer(const Scene& scene, CharacterParent& crowd) {
+    if (!crowd.isMoving || Time::deltaTime <= 0) return;
+    const float off = SteerTarget(scene, crowd) - crowd.transform()->localPosition().x;
+    crowd.SetHorizontalMovement(std::clamp(off * kSteerGain, -kMaxDrag, kMaxDrag), 0);
+}
+
+// Counts each zombie once per death (a pooled one may die again after its revival).
+struct KillCounter {
+    std::unordered_set<const Enemy*> dead;
+    int kills = 0;
+
+    void Update(const Scene& scene) {
+        scene.ForEachObject([&](GameObject& go) {
+            const Enemy* e = go.GetComponent<Enemy>();
+            if (!e) return;
+            if (e->isDie) {
+                if (dead.insert(e).second) ++kills;
+            } else {
+                dead.erase(e);
+            }
+        });
+    }
+};
+
+}  // namespace
+
+float GateResult(const std::string& name, int count) {
+    const size_t under = name.find('_');
+    if (under == std::string::npos) return -1;
+    const std::string kind = name.substr(0, under);
+    const size_t end = name.find('_', under + 1);
+    const std::string digits =
+        name.substr(under + 1, end == std::string::npos ? end : end - under - 1);
+    int n = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size()) return -1;
+    const auto c = static_cast<float>(count);
+    if (kind == "Multiply") return c * static_cast<float>(n);
+    if (kind == "Add") return c + static_cast<float>(n);
+    if (kind == "Divide" && n != 0) return c / static_cast<float>(n);
+    return -1;
+}
+
+bool CanAutoplay(const Scene& scene) {
+    return scene.FindObjectOfType<GameManager>(true) != nullptr;
+}
+
+int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
+                std::ostream& err) {
+    int played = 0;
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double gameStart = Time::timeD;
+    for (; played < levels && !scene.quitRequested(); ++played) {
+        // The level is created on the scene's first frames; start once its button shows.
+        if (!RunUntil(
+                scene, stepFrame,
+                [&] { return IsShown(scene, kStartButton) && LevelController::instance.get(); },
+                kWaitLimit)) {
+            err << "autoplay: the start button did not show\n";
+            break;
+        }
+        const ObjectRef<LevelController> level = LevelController::instance;
+        const int number = GameManager::Instance ? GameManager::Instance->activeLevel + 1 : 0;
+        Press(
+            scene, kStartButton, stepFrame,
+            [] {
+                if (GameManager* gm = GameManager::Instance) gm->StartGame();
+            },
+            err);
+        const double start = Time::timeD;
+        KillCounter killed;
+        auto ended = [&] { return !level.get() || level->isSuccess || level->isFail; };
+        RunUntil(
+            scene, stepFrame,
+            [&] {
+                killed.Update(scene);
+                if (ended()) return true;
+                if (CharacterParent* crowd = CharacterParent::instance) Steer(scene, *crowd);
+                return false;
+            },
+            kAutoplayLevelLimit);
+
+        const char* outcome = "timed out";
+        if (level.get() && level->isSuccess)
+            outcome = "won";
+        else if (level.get() && level->isFail)
+            outcome = "lost";
+        const int crowd = CharacterParent::instance ? CharacterParent::instance->characterCount : 0;
+        char line[160];
+        std::snprintf(line, sizeof line, "level %d: %s in %.1f s, crowd %d, zombies killed %d",
+                      number, outcome, Time::timeD - start, crowd, killed.kills);
+        out << line << '\n';
+        if (played + 1 == levels) continue;
+
+        // The collect button reloads the scene into the next level; a timed-out level is
+        // simply reloaded.
+        auto reset = [] {
+            if (UIManager* ui = UIManager::Instance) ui->ResetGame();
+        };
+        if (ended() &&
+            RunUntil(
+                scene, stepFrame, [&] { return IsShown(scene, kCollectButton); }, kWaitLimit))
+            Press(scene, kCollectButton, stepFrame, reset, err);
+        else
+            reset();
+        if (!RunUntil(
+                scene, stepFrame, [&] { return !level.get(); }, kWaitLimit)) {
+            err << "autoplay: the scene did not reload after level " << number << '\n';
+            ++played;
+            break;
+        }
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double game = Time::timeD - gameStart;
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "headless: %d levels in %.1f s, %.0fx real time", played,
+                  wall, wall > 0 ? game / wall : 0.0);
+    out << summary << '\n';
+    return played;
+}
+
+}  // namespace hl

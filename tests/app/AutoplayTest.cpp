@@ -1,0 +1,96 @@
+// The game's levels played by the autoplay driver, headless, on a real save folder.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Autoplay.h"
+#include "RunHordeline.h"
+#include "support/TempDir.h"
+
+namespace hl::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+RunResult PlayTwoLevels(const TempDir& dir, const std::string& save) {
+    return RunHordeline(
+        {"--headless", "--levels", "2", "--seed", "5", "--save-dir", (dir / save).string()},
+        dir.Path());
+}
+
+TEST(AppAutoplay, PlaysTwoLevelsLogsThemAndRepeatsWithTheSameSeed) {
+    TempDir dir;
+    RunResult a = PlayTwoLevels(dir, "a");
+    ASSERT_EQ(a.status, 0) << a.err;
+    const std::vector<std::string> lines = Lines(a.out);
+    ASSERT_EQ(lines.size(), 3u) << a.out;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THAT(lines[i],
+                    MatchesRegex("level [0-9]+: (won|lost|timed out) in [0-9]+\\.[0-9] s, "
+                                 "crowd [0-9]+, zombies killed [0-9]+"));
+    EXPECT_THAT(lines[2], MatchesRegex("headless: 2 levels in .* s, [0-9]+x real time"));
+
+    // Each level opens with "started" and closes with "completed" or "failed", in turn.
+    std::vector<std::string> flow;
+    for (const std::string& line : Lines(ReadFile(dir / "a" / "events.jsonl"))) {
+        if (line.empty()) continue;
+        const auto event = nlohmann::json::parse(line);
+        if (event.value("service", "") == "analytics" && event.value("kind", "") == "level")
+            flow.push_back(event.value("name", ""));
+    }
+    ASSERT_EQ(flow.size(), 4u) << ReadFile(dir / "a" / "events.jsonl");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(flow[2 * i], "started");
+        EXPECT_THAT(flow[2 * i + 1], MatchesRegex("completed|failed"));
+    }
+
+    RunResult b = PlayTwoLevels(dir, "b");
+    ASSERT_EQ(b.status, 0) << b.err;
+    const std::vector<std::string> again = Lines(b.out);
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + 2),
+              std::vector<std::string>(lines.begin(), lines.begin() + 2));
+}
+
+TEST(AppAutoplay, LevelsIsAWholeNumberAndNotMixedWithARunLength) {
+    TempDir dir;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--levels", "0"},
+                                                 {"--levels", "two"},
+                                                 {"--levels", "2", "--frames", "10"},
+                                                 {"--levels", "2", "--seconds", "1"}}) {
+        std::vector<std::string> all{"--headless", "--save-dir", (dir / "s").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        RunResult r = RunHordeline(all, dir.Path());
+        EXPECT_EQ(r.status, 2) << args[1];
+        EXPECT_THAT(r.err, HasSubstr("--levels"));
+    }
+}
+
+TEST(AppAutoplay, GateResultsFollowTheGateNames) {
+    struct Case {
+        const char* name;
+        int count;
+        float result;
+    };
+    const Case cases[] = {
+        {"Multiply_3", 7, 21}, {"Add_12", 7, 19},      {"Divide_2", 7, 3.5f},
+        {"Add_5_left", 1, 6},  {"Divide_0", 7, -1},    {"Gun_2", 7, -1},
+        {"Multiply_", 7, -1},  {"Multiply_x2", 7, -1}, {"Door", 7, -1},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(GateResult(c.name, c.count), c.result) << c.name;
+}
+
+}  // namespace
+}  // namespace hl::test
