@@ -1,0 +1,29 @@
+#pragma once
+// Procedural animation of the two bodies, "Character" and "Zombie": a body is drawn as parts
+// (torso, head, arms, legs) each with its own transform, posed from the animator's state.
+#include <string_view>
+#include <vector>
+
+#include "platform/render/art/MeshData.h"
+
+namespace hl {
+
+struct PartPose {
+    const MeshData* mesh = nullptr;
+    Matrix4 local{1.0f};  // part to body object space (the object's feet at the origin)
+    bool tinted = true;   // multiplies the renderer's material colour; false: vertex colour only
+};
+
+// True for the meshes PoseBody animates.
+bool IsPosedBody(std::string_view bodyMesh);
+
+// Appends the parts of `bodyMesh` ("Character" or "Zombie") in the pose of `state` (the
+// animator's last trigger: "isRun", "isIdle", "isDie", "isThrow", "isShuriken", "isIdleFire",
+// "isFall", "isSwordDash", "isSuicide", "isShield"; unknown or empty reads as "isIdle") at
+// `timeInState` seconds since that trigger. Loops where the motion loops, holds the last pose
+// where it ends (a death stays down). Scale time by Animator.speed before calling.
+// Appends nothing for a mesh that is not a posed body.
+void PoseBody(std::string_view bodyMesh, std::string_view state, float timeInState,
+              std::vector<PartPose>& out);
+
+}  // namespace hl
