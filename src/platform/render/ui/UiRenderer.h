@@ -1,0 +1,32 @@
+#pragma once
+// Draws everything that lies over the world: labels in the world, every active canvas and the
+// overlays of the local ad service. Called last each frame, after the world is drawn.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace hl {
+
+class Scene;
+using Matrix4 = glm::mat4;
+
+class UiRenderer {
+  public:
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Needs a current GL context. Loads the fonts and builds the GL objects; false with a
+    // message naming what is missing (a font, a shader) when it cannot.
+    bool Init(std::string& error);
+    // width x height: the drawable in pixels. viewProjection: the world camera's, for labels.
+    void Draw(Scene& scene, int width, int height, const Matrix4& viewProjection);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hl
