@@ -14,6 +14,13 @@ struct PartPose {
     bool tinted = true;   // multiplies the renderer's material colour; false: vertex colour only
 };
 
+// Where the body came from when its state last changed: the old state and the time it had
+// reached in it. Given to PoseBody, the new pose fades in from the old one instead of snapping.
+struct PoseFrom {
+    std::string_view state;
+    float timeInState = 0;
+};
+
 // True for the meshes PoseBody animates.
 bool IsPosedBody(std::string_view bodyMesh);
 
@@ -24,6 +31,16 @@ bool IsPosedBody(std::string_view bodyMesh);
 // where it ends (a death stays down). Scale time by Animator.speed before calling.
 // Appends nothing for a mesh that is not a posed body.
 void PoseBody(std::string_view bodyMesh, std::string_view state, float timeInState,
-              std::vector<PartPose>& out);
+              std::vector<PartPose>& out, const PoseFrom* from = nullptr);
+
+// Seconds a change of state takes to fade in when PoseBody is given where it came from.
+inline constexpr float kPoseBlendSeconds = 0.15f;
+
+// The motion, in body object space, of a thing rigidly attached to the body at `pointInBody`
+// (a gun, a helmet, a bomb on the back): the head's above the neck, the torso's below. Identity
+// at rest. Draw such a thing at body * carry * inverse(body) * (its own world matrix), so that
+// a gun stays in the hands and a helmet on the head as the body moves and falls.
+Matrix4 BodyCarry(std::string_view bodyMesh, std::string_view state, float timeInState,
+                  const Vector3& pointInBody, const PoseFrom* from = nullptr);
 
 }  // namespace hl
