@@ -11,7 +11,7 @@ namespace hl {
 struct PartPose {
     const MeshData* mesh = nullptr;
     Matrix4 local{1.0f};  // part to body object space (the object's feet at the origin)
-    bool tinted = true;   // multiplies the renderer's material colour; false: vertex colour only
+    bool tinted = true;   // false: the part ignores the material colour (its vertex a is 0)
 };
 
 // Where the body came from when its state last changed: the old state and the time it had

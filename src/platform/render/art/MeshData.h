@@ -1,7 +1,11 @@
 #pragma once
 // Triangle meshes built on the CPU, ready for a vertex buffer. Counter-clockwise front faces,
-// y up, one unit = one metre. Vertex colour multiplies the material colour: white where the
-// material should show, fixed colours for details (eyes, metal, wood).
+// y up, one unit = one metre, closed surfaces (back faces may be culled).
+//
+// Vertex colour: rgb is the surface colour, a is how much the material colour tints it. Parts
+// that show the material are white with a = 1; fixed details (eyes, metal, a fuse's spark) keep
+// their own colour with a = 0. Shade as
+//   rgb = vertex.rgb * mix(vec3(1), material.rgb, vertex.a),  alpha = material.a.
 #include <cstdint>
 #include <vector>
 
