@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/services/Ads.h"
@@ -50,6 +51,12 @@ class KestovaManager final : public Component {
     static void GameStateEvent(EventTypes eventType, int activeLevel);
     void DisableAllAds();
 
+    // Creative-build controls: the camera tuning back to its defaults (then a reload), and the
+    // green screen that hides the scenery behind a flat green fog.
+    void ResetDefault();
+    void GreenScreenOpen();
+    void GreenScreenClose();
+
     // Ad service callbacks.
     void SDKInitialized(const std::string& s);
     void RewardedAdResultCallback(RewardedResult result);
@@ -57,8 +64,13 @@ class KestovaManager final : public Component {
 
     bool canVibrate() const { return _canVibrate; }
 
+    // The tint of the "VerticalFog" scenery's fog outside the green screen.
+    static constexpr Color kFogColor{131 / 255.0f, 210 / 255.0f, 1.0f, 1.0f};
+    static constexpr Color kGreenScreenColor{0, 1, 0, 1};
+
   private:
     Routine BannerRoutine();
+    void SetFogColor(const Color& color);
     void SetVibrate();
 
     std::vector<std::string> _bannerAdUnits;
