@@ -3,15 +3,20 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/meta/UIManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/ServiceConfig.h"
 #include "platform/services/Services.h"
+#include "platform/core/Scene.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/store/SaveStore.h"
 
 namespace hl {
 
 namespace {
+
+constexpr int kCreativeGold = 90000;  // enough for every purchase while recording
 
 HapticPattern PatternOf(VibrateTypes type) {
     switch (type) {
@@ -43,7 +48,7 @@ void KestovaManager::Awake() {
     _rewardedVideoAdUnits = units.rewarded;
 
     if (isCreativeBuild) {
-        SaveStore::SetInt(SaveKeys::GoldCounter, 90000);
+        SaveStore::SetInt(SaveKeys::GoldCounter, kCreativeGold);
         if (buttonCreativePanel) buttonCreativePanel->SetActive(true);
         if (SaveStore::GetInt(SaveKeys::IsCreativeLoaded, 0) == 0) {
             SaveStore::SetInt(SaveKeys::IsCreativeLoaded, 1);
@@ -55,7 +60,7 @@ void KestovaManager::Awake() {
         return;  // no ads while recording footage
     }
 
-    // The fog tint of the scenery ("VerticalFog") comes with the level art.
+    SetFogColor(kFogColor);
     AdService& ads = Services::ads();
     ads.Initialize(AdUnits{_bannerAdUnits, _interstitialAdUnits, _rewardedVideoAdUnits});
     // Callbacks may outlive this scene: they reach the manager through a checked reference.
@@ -69,6 +74,13 @@ void KestovaManager::Awake() {
     ads.SetStartedCallback([self](const std::string& s) {
         if (self) self->SDKInitialized(s);
     });
+}
+
+void KestovaManager::Start() {
+    if (!isCreativeBuild || SaveStore::GetInt(SaveKeys::GoldCounter, 0) == kCreativeGold) return;
+    // A fresh install's first-run defaults have just zeroed the gold.
+    SaveStore::SetInt(SaveKeys::GoldCounter, kCreativeGold);
+    if (UIManager* ui = UIManager::Instance) ui->UpdateGoldText(false, 0);
 }
 
 void KestovaManager::SDKInitialized(const std::string&) {
@@ -134,6 +146,42 @@ Routine KestovaManager::BannerRoutine() {
 
 void KestovaManager::DisableAllAds() {
     Services::ads().DestroyBanner();
+}
+
+void KestovaManager::ResetDefault() {
+    SaveStore::SetFloat(SaveKeys::UpwardDistance, 15);
+    SaveStore::SetFloat(SaveKeys::ForwardDistance, 12);
+    SaveStore::SetFloat(SaveKeys::RightDistance, 0);
+    SaveStore::SetFloat(SaveKeys::RotationXValue, 50);
+    SaveStore::SetFloat(SaveKeys::RotationYValue, 0);
+    SceneManager::LoadScene(1);
+}
+
+void KestovaManager::GreenScreenOpen() {
+    SetFogColor(kGreenScreenColor);
+    if (Scene* s = gameObject()->scene())
+        if (GameObject* buildings = s->Find("Buildings"))
+            buildings->transform().SetLocalScale(Vector3(0, 0, 0));
+    if (buttonGreenScreenOn) buttonGreenScreenOn->SetActive(true);
+    if (buttonGreenScreenOff) buttonGreenScreenOff->SetActive(false);
+}
+
+void KestovaManager::GreenScreenClose() {
+    SetFogColor(kFogColor);
+    if (Scene* s = gameObject()->scene())
+        if (GameObject* buildings = s->Find("Buildings"))
+            buildings->transform().SetLocalScale(Vector3(1, 1, 1));
+    if (buttonGreenScreenOn) buttonGreenScreenOn->SetActive(false);
+    if (buttonGreenScreenOff) buttonGreenScreenOff->SetActive(true);
+}
+
+// The height fog of the scenery takes its colour from the first material of the "VerticalFog"
+// object's renderer.
+void KestovaManager::SetFogColor(const Color& color) {
+    Scene* s = gameObject()->scene();
+    GameObject* fog = s ? s->Find("VerticalFog") : nullptr;
+    if (!fog) return;
+    if (MeshRenderer* renderer = fog->GetComponent<MeshRenderer>()) renderer->material().color = color;
 }
 
 void KestovaManager::VibrationType(VibrateTypes hapticTypes) {

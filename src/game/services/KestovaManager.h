@@ -43,6 +43,9 @@ class KestovaManager final : public Component {
     ObjectRef<GameObject> firebaseController;  // shown once the ad service has started
 
     void Awake() override;
+    // Runs after the first-run defaults (execution order), so that a creative build has its
+    // gold from the very first launch.
+    void Start() override;
 
     void ShowAds(AdvertisingTypes adsTypes, AdsCallDelegate adsAfterMethod);
     void ShowInterstitialAndBannerAds(AdvertisingTypes adsTypes);

@@ -1,6 +1,8 @@
 #include "game/services/ServicesTypes.h"
 
+#include "game/services/ControllerFirebase.h"
 #include "game/services/KestovaManager.h"
+#include "game/services/SFXMenager.h"
 #include "platform/core/Reflect.h"
 
 namespace hl {
@@ -21,7 +23,9 @@ void RegisterServicesTypes(TypeRegistry& registry) {
                                              {"Complete", EventTypes::Complete},
                                              {"Fail", EventTypes::Fail}});
 
+    // After the game manager's first-run defaults (-50), before the shop and upgrade readers.
     registry.Type<KestovaManager>("KestovaManager")
+        .Order(-40)
         .Field("testMode", &KestovaManager::testMode)
         .Field("isCreativeBuild", &KestovaManager::isCreativeBuild)
         .Field("buttonCreativePanel", &KestovaManager::buttonCreativePanel)
@@ -30,7 +34,20 @@ void RegisterServicesTypes(TypeRegistry& registry) {
         .Field("firebaseController", &KestovaManager::firebaseController)
         .Method("VibrationType", &KestovaManager::VibrationType)
         .Method("ShowInterstitialAndBannerAds", &KestovaManager::ShowInterstitialAndBannerAds)
-        .Method("DisableAllAds", &KestovaManager::DisableAllAds);
+        .Method("DisableAllAds", &KestovaManager::DisableAllAds)
+        .Method("ResetDefault", &KestovaManager::ResetDefault)
+        .Method("GreenScreenOpen", &KestovaManager::GreenScreenOpen)
+        .Method("GreenScreenClose", &KestovaManager::GreenScreenClose);
+
+    registry.Type<ControllerFirebase>("ControllerFirebase");
+
+    registry.Type<SFXMenager>("SFXMenager")
+        .Field("SoundList", &SFXMenager::SoundList)
+        .Field("SFXSource", &SFXMenager::SFXSource)
+        .Method("PlayCorrectSound", &SFXMenager::PlayCorrectSound)
+        .Method("PlayFailSound", &SFXMenager::PlayFailSound)
+        .Method("PlayWinnerSound", &SFXMenager::PlayWinnerSound)
+        .Method("PlayCarCrashSound", &SFXMenager::PlayCarCrashSound);
 }
 
 }  // namespace hl

@@ -3,7 +3,7 @@
 
 namespace hl {
 
-// Services: the ads and haptics manager.
+// Services: the ads and haptics manager, the ad revenue reports and the sound effects.
 void RegisterServicesTypes(TypeRegistry& registry);
 
 }  // namespace hl
