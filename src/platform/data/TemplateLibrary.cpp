@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/data/LevelBuilder.h"
 #include "platform/data/ObjectBuilder.h"
 #include "platform/data/SceneDocument.h"
 
@@ -36,6 +37,8 @@ GameObject* TemplateLibrary::Find(std::string_view name) const {
 bool TemplateLibrary::Load(const std::vector<std::string>& files, DataErrors& errors) {
     DataErrorLog log(errors);
     std::vector<std::unique_ptr<SceneDocument>> docs;
+    // Compact levels, built after the other templates: their pieces are instances of those.
+    std::vector<std::pair<std::string, std::unique_ptr<LevelExpansion>>> levels;
     std::vector<std::string> keys;
     for (const std::string& file : files) {
         std::string key = Canonical(file);
@@ -43,6 +46,12 @@ bool TemplateLibrary::Load(const std::vector<std::string>& files, DataErrors& er
         std::unique_ptr<SceneDocument> doc = SceneDocument::Read(file, errors);
         if (!doc) continue;
         const Json& root = doc->json();
+        if (IsLevelFile(root)) {
+            auto level = std::make_unique<LevelExpansion>();
+            if (ExpandLevel(root, file, *level, log)) levels.emplace_back(doc->file(), std::move(level));
+            keys.push_back(std::move(key));
+            continue;
+        }
         if (!root.is_object()) {
             log.Add(file, "",
                     "expected an object {\"templates\": [...]}, got " + DescribeJson(root));
@@ -81,11 +90,36 @@ bool TemplateLibrary::Load(const std::vector<std::string>& files, DataErrors& er
         }
     }
     builder.ResolveReferences([this](std::string_view path) { return Find(path); });
+
+    ObjectBuilder levelBuilder(*assets_, log, this);
+    if (!log.any()) {
+        for (const auto& [file, level] : levels) {
+            const size_t first = errors.size();
+            levelBuilder.SetFile(file, true);
+            GameObject* t = levelBuilder.Build(level->object, "");
+            if (t) {
+                if (auto it = fileOf_.find(t->name); it != fileOf_.end()) {
+                    log.Add(file, "/level",
+                            "template '" + t->name + "' is already defined in " + it->second);
+                } else {
+                    byName_[t->name] = t;
+                    fileOf_[t->name] = file;
+                    added.push_back(t->name);
+                }
+            }
+            levelBuilder.ResolveReferences([this](std::string_view path) { return Find(path); });
+            // Name the level's own items rather than the objects made from them.
+            for (size_t i = first; i < errors.size(); ++i)
+                if (errors[i].file == file)
+                    errors[i].pointer = level->SourcePointer(errors[i].pointer);
+        }
+    }
     if (log.any()) {
         for (const std::string& name : added) {
             byName_.erase(name);
             fileOf_.erase(name);
         }
+        levelBuilder.DestroyAll();
         builder.DestroyAll();
         return false;
     }

@@ -1,4 +1,4 @@
-// The test level of the game scene run through its gates, pickup and finish line.
+// The first level of the game scene run through its gates, pickup and finish line.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -44,7 +44,7 @@ class TrackInGameSceneTest : public CrowdStoreFixture {
     }
 };
 
-TEST_F(TrackInGameSceneTest, GatesPickupAndFinishOfTheTestLevel) {
+TEST_F(TrackInGameSceneTest, GatesPickupAndFinishOfTheFirstLevel) {
     LoadGame();
     CharacterParent* crowd = CharacterParent::instance.get();
     ASSERT_NE(crowd, nullptr);
@@ -57,27 +57,27 @@ TEST_F(TrackInGameSceneTest, GatesPickupAndFinishOfTheTestLevel) {
     ASSERT_GT(start, 1);
     GameManager::Instance->StartGame();
 
-    RunTo(33, -2.5f);  // through "Multiply_2"; its neighbour "Add_5" sinks with it
+    RunTo(28, 2.5f);  // through "Multiply_2"; its neighbour "Add_10" sinks with it
     EXPECT_EQ(crowd->characterCount, start * 2);
     EXPECT_EQ(crowd->charList.size(), static_cast<size_t>(start * 2));
     GameObject* group = scene.Find("GateGroup_0");
     ASSERT_NE(group, nullptr);
 
-    RunTo(38, 0);
+    RunTo(35, 0);
     RunTo(45, 3);  // an idle character joins
     EXPECT_EQ(crowd->characterCount, start * 2 + 1);
     EXPECT_EQ(scene.Find("Collectable_0"), nullptr);
 
-    RunTo(53, 0);  // "Gun_1"
+    RunTo(58, -2.5f);  // "Gun_1"
     EXPECT_EQ(crowd->activeGunIndex, 1);
     for (auto& m : crowd->charList) EXPECT_EQ(m->activeGunIndex, 1);
     EXPECT_LT(group->transform().position().y, -4.9f);
 
-    RunTo(73, -2.5f);  // "Divide_2" halves the crowd again, the odd one out going
+    RunTo(78, -2.5f);  // "Divide_2" halves the crowd again, the odd one out going
     EXPECT_EQ(crowd->characterCount, start);
     EXPECT_EQ(crowd->charList.size(), static_cast<size_t>(start));
 
-    RunTo(120, 0);  // the finish line at 120
+    RunTo(150, 0);  // the finish line at 150
     EXPECT_FALSE(crowd->isMoving);
     EXPECT_EQ(crowd->transform()->parent(), nullptr);
     for (auto& m : crowd->charList) EXPECT_TRUE(m->isFinishSystem);
