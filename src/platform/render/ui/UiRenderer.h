@@ -1,10 +1,9 @@
 #pragma once
 // Draws everything that lies over the world: labels in the world, every active canvas and the
 // overlays of the local ad service. Called last each frame, after the world is drawn.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 namespace hl {
 

@@ -1,0 +1,58 @@
+#pragma once
+// Turns the scene's UI into a draw list on the CPU: the labels in the world, projected from
+// the camera, then every shown element of every root canvas in the order hit testing uses, at
+// the rectangles hit testing uses (rotation, which hit testing ignores, turns the drawing
+// about each element's pivot).
+//
+// Looks that the UI model leaves open:
+//   Image with no picture   a plain rectangle; on a button, a rounded one with a darker lip
+//   Image pictures          drawn procedurally by name: "circle" or "ring..." an ellipse,
+//                           "needle"/"arrow"/"triangle" a triangle pointing up, names with
+//                           "button" a rounded button with a lip, any other name a rounded tile
+//   Button                  pressed darkens its image, not interactable greys it out
+//   Slider without images   a track, a fill and a round handle
+//   Text                    bold, with a soft dark outline so it reads over the world
+#include <glm/glm.hpp>
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/render/ui/UiDrawList.h"
+#include "platform/ui/ScreenRect.h"
+#include "platform/ui/Text.h"
+
+namespace hl {
+
+class FontSet;
+class GameObject;
+class GlyphAtlas;
+class Scene;
+
+class UiPainter {
+  public:
+    // World label line height per TextMesh.fontSize, in world units.
+    static constexpr float kWorldUnitsPerFontSize = 0.25f;
+
+    UiPainter(const FontSet& fonts, GlyphAtlas& atlas) : fonts_(fonts), atlas_(atlas) {}
+
+    void PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjection, Vector2 screen,
+                          UiDrawList& out);
+    void PaintCanvases(const Scene& scene, Vector2 screen, UiDrawList& out);
+    void PaintText(std::string_view text, const ScreenRect& box, float pixelHeight,
+                   TextAnchor alignment, const Color& color, const glm::mat3& toScreen, bool wrap,
+                   UiDrawList& out);
+
+    // Element space to screen: the rotations of the element and of its UI ancestors, each about
+    // its own pivot. Identity when nothing is rotated.
+    static glm::mat3 ElementToScreen(const GameObject& element, Vector2 screen);
+
+  private:
+    void PaintElement(GameObject& element, Vector2 screen, UiDrawList& out);
+
+    const FontSet& fonts_;
+    GlyphAtlas& atlas_;
+};
+
+// The look of a button's image in its state.
+Color ButtonTint(const Color& color, bool interactable, bool pressed);
+
+}  // namespace hl

@@ -1,0 +1,198 @@
+#include "platform/render/ui/UiRenderer.h"
+
+#include <cstddef>
+
+#include "platform/render/gl/Gl.h"
+#include "platform/render/ui/AdOverlay.h"
+#include "platform/render/ui/FontSet.h"
+#include "platform/render/ui/GlyphAtlas.h"
+#include "platform/render/ui/UiDrawList.h"
+#include "platform/render/ui/UiPainter.h"
+
+namespace hl {
+
+namespace {
+
+// Bodies only: the version line (desktop or ES) is prepended when compiling.
+const char* kVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aShape;
+layout(location = 3) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vShape;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vShape = aShape;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vShape;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+uniform float uStepsPerPixel;
+out vec4 fragColor;
+
+float BoxDistance(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - halfSize + vec2(radius);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+
+void main() {
+    vec4 c = vColor;
+    if (vShape.w < 0.5) {
+        float a = clamp(0.5 - BoxDistance(vUv, vShape.xy, vShape.z), 0.0, 1.0) * c.a;
+        fragColor = vec4(c.rgb * a, a);
+    } else if (vShape.w < 1.5) {
+        vec2 h = vShape.xy;
+        float d = (length(vUv / h) - 1.0) * min(h.x, h.y);
+        float a = clamp(0.5 - d, 0.0, 1.0) * c.a;
+        fragColor = vec4(c.rgb * a, a);
+    } else {
+        float field = texture(uAtlas, vUv).r * 255.0 - 128.0;
+        float d = field / uStepsPerPixel * vShape.x + vShape.z;
+        float fill = clamp(d + 0.5, 0.0, 1.0) * c.a;
+        float edge = clamp(d + vShape.y + 0.5, 0.0, 1.0) * c.a * 0.6;
+        fragColor = vec4(c.rgb * fill, fill + edge * (1.0 - fill));
+    }
+}
+)";
+
+}  // namespace
+
+struct UiRenderer::Impl {
+    FontSet fonts;
+    GlyphAtlas atlas;
+    UiPainter painter{fonts, atlas};
+    UiDrawList list;
+    GLuint program = 0, vao = 0, vbo = 0, ebo = 0, texture = 0;
+    GLint screenUniform = -1;
+    int uploadedGeneration = -1;
+
+    ~Impl() {
+        if (texture) glDeleteTextures(1, &texture);
+        if (ebo) glDeleteBuffers(1, &ebo);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (program) glDeleteProgram(program);
+    }
+
+    void UploadAtlas() {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        int begin = 0, end = 0;
+        const bool dirty = atlas.TakeDirtyRows(begin, end);
+        if (uploadedGeneration != atlas.generation()) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED,
+                         GL_UNSIGNED_BYTE, atlas.pixels().data());
+            uploadedGeneration = atlas.generation();
+        } else if (dirty) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, begin, atlas.size(), end - begin, GL_RED,
+                            GL_UNSIGNED_BYTE,
+                            atlas.pixels().data() + static_cast<size_t>(begin) * atlas.size());
+        }
+    }
+};
+
+UiRenderer::UiRenderer() = default;
+UiRenderer::~UiRenderer() = default;
+
+bool UiRenderer::Init(std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    if (!impl->fonts.LoadDefault(error)) return false;
+    impl->program = CompileProgram(kVertex, kFragment, error);
+    if (!impl->program) {
+        error = "ui: shader: " + error;
+        return false;
+    }
+    glUseProgram(impl->program);
+    impl->screenUniform = glGetUniformLocation(impl->program, "uScreen");
+    glUniform1i(glGetUniformLocation(impl->program, "uAtlas"), 0);
+    glUniform1f(glGetUniformLocation(impl->program, "uStepsPerPixel"), GlyphAtlas::kStepsPerPixel);
+
+    glGenVertexArrays(1, &impl->vao);
+    glGenBuffers(1, &impl->vbo);
+    glGenBuffers(1, &impl->ebo);
+    glBindVertexArray(impl->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, impl->vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impl->ebo);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, shape)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &impl->texture);
+    glBindTexture(GL_TEXTURE_2D, impl->texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    impl->UploadAtlas();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    impl_ = std::move(impl);
+    return true;
+}
+
+void UiRenderer::Draw(Scene& scene, int width, int height, const Matrix4& viewProjection) {
+    if (!impl_ || width <= 0 || height <= 0) return;
+    Impl& m = *impl_;
+    const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+    // A full atlas is rebuilt from what is drawn from now on.
+    if (m.atlas.overflowed()) m.atlas.Clear();
+    m.list.Clear();
+    m.painter.PaintWorldLabels(scene, viewProjection, screen, m.list);
+    m.painter.PaintCanvases(scene, screen, m.list);
+    if (LocalAds* ads = InstalledLocalAds())
+        PaintAdOverlay(LayOutAdOverlay(*ads, screen), m.painter, m.list);
+    if (m.list.empty()) return;
+
+    const GLboolean depth = glIsEnabled(GL_DEPTH_TEST);
+    const GLboolean cull = glIsEnabled(GL_CULL_FACE);
+    const GLboolean blend = glIsEnabled(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
+    glViewport(0, 0, width, height);
+
+    glUseProgram(m.program);
+    glUniform2f(m.screenUniform, screen.x, screen.y);
+    glActiveTexture(GL_TEXTURE0);
+    m.UploadAtlas();
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.list.vertices().size() * sizeof(UiVertex)),
+                 m.list.vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.list.indices().size() * sizeof(uint32_t)),
+                 m.list.indices().data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.list.indices().size()), GL_UNSIGNED_INT,
+                   nullptr);
+    glBindVertexArray(0);
+    glUseProgram(0);
+
+    if (depth) glEnable(GL_DEPTH_TEST);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (!blend) glDisable(GL_BLEND);
+}
+
+}  // namespace hl
