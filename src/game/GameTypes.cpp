@@ -5,6 +5,7 @@
 #include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/meta/MetaTypes.h"
+#include "game/props/PropsTypes.h"
 #include "game/services/ServicesTypes.h"
 
 namespace hl {
@@ -14,6 +15,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterCrowdTypes(registry);
     RegisterCombatTypes(registry);
     RegisterEnemiesTypes(registry);
+    RegisterPropsTypes(registry);
     RegisterMetaTypes(registry);
     RegisterServicesTypes(registry);
 }

@@ -9,6 +9,7 @@
 #include "game/enemies/EnemySpawner.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/RemoteConfigManager.h"
+#include "game/props/PoolSystem.h"
 #include "game/services/KestovaManager.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
@@ -185,7 +186,11 @@ void Enemy::OnTriggerEnter(Collider& other) {
     } else if (go->CompareTag("MetallBall")) {
         Die();
     } else if (go->CompareTag("PoolSystem")) {
-        // Pits (their open state and DropEnemy) come with the traps; until then none drops.
+        // A zombie already dying is no fall to count.
+        PoolSystem* pit = go->GetComponent<PoolSystem>();
+        if (isDie || !pit || !pit->isOpened) return;
+        pit->DropEnemy();
+        StartRoutine(DropPoolDieSystem());
     } else if (go->CompareTag("FireGround")) {
         TakeDamage(1);
     } else if (go->CompareTag("Ground")) {
