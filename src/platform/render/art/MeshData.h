@@ -7,9 +7,8 @@
 // their own colour with a = 0. Shade as
 //   rgb = vertex.rgb * mix(vec3(1), material.rgb, vertex.a),  alpha = material.a.
 #include <cstdint>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
+#include <vector>
 
 #include "platform/core/Math.h"
 
