@@ -4,12 +4,12 @@
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
 #include "game/meta/UIManager.h"
+#include "platform/core/Scene.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/ServiceConfig.h"
 #include "platform/services/Services.h"
-#include "platform/core/Scene.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/store/SaveStore.h"
 
 namespace hl {
@@ -181,7 +181,8 @@ void KestovaManager::SetFogColor(const Color& color) {
     Scene* s = gameObject()->scene();
     GameObject* fog = s ? s->Find("VerticalFog") : nullptr;
     if (!fog) return;
-    if (MeshRenderer* renderer = fog->GetComponent<MeshRenderer>()) renderer->material().color = color;
+    if (MeshRenderer* renderer = fog->GetComponent<MeshRenderer>())
+        renderer->material().color = color;
 }
 
 void KestovaManager::VibrationType(VibrateTypes hapticTypes) {

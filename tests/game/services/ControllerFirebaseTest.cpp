@@ -30,7 +30,8 @@ TEST_F(ControllerFirebaseTest, StartsAfterTheDependencyCheckOnceTheAdsHaveStarte
 TEST_F(ControllerFirebaseTest, AMissingDependencyIsLoggedAndTheServiceNotStarted) {
     host->revenueAnalytics().SetDependencyStatus(DependencyStatus::UnavailableMissing);
     LoadGame("", "", 3);
-    EXPECT_EQ(Names(Events("ad_revenue")), (std::vector<std::string>{"dependencies", "collection"}));
+    EXPECT_EQ(Names(Events("ad_revenue")),
+              (std::vector<std::string>{"dependencies", "collection"}));
     std::vector<std::string> errors;
     for (const Json& e : Events("log"))
         if (e["level"] == "error") errors.push_back(e["message"]);
@@ -45,9 +46,9 @@ TEST_F(ControllerFirebaseTest, EveryImpressionLogsTwoEventsWithSevenParametersIn
     std::vector<Json> impressions;
     for (const Json& e : Events("ad_revenue"))
         if (e.contains("params")) impressions.push_back(e);
-    ASSERT_EQ(Names(impressions), (std::vector<std::string>{"ad_impression", "custom_ad_impression",
-                                                            "ad_impression",
-                                                            "custom_ad_impression"}));
+    ASSERT_EQ(Names(impressions),
+              (std::vector<std::string>{"ad_impression", "custom_ad_impression", "ad_impression",
+                                        "custom_ad_impression"}));
     EXPECT_EQ(impressions[0]["params"], impressions[1]["params"]);
     EXPECT_EQ(impressions[2]["params"], impressions[3]["params"]);
 

@@ -60,8 +60,8 @@ class ServicesScene : public SceneFixture {
         host->Attach(scene);
         GameManager::LevelPlayTimer = 0;
         RemoteConfigManager::RwWatched = false;
-        ASSERT_TRUE(LoadTemplates({std::string(HORDELINE_SOURCE_DIR) +
-                                   "/tests/game/services/data/services_level.json"}));
+        ASSERT_TRUE(LoadTemplates(
+            {std::string(HORDELINE_SOURCE_DIR) + "/tests/game/services/data/services_level.json"}));
     }
     void TearDown() override {
         SceneFixture::TearDown();
@@ -84,6 +84,10 @@ class ServicesScene : public SceneFixture {
         ASSERT_TRUE(Load(json, "services.json"));
         Step(frames);
     }
+    // The game's own scene, data/scenes/game.json, with its templates; `creative` switches the
+    // creative build on as the command line's --set would.
+    void LoadGameScene(bool creative, int frames = 3);
+
     // The next scene load with the same settings: objects go, statics and the store stay.
     void Reload(int frames = 2) {
         scene.Clear();
