@@ -64,6 +64,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     levels->excludes(frames)->excludes(seconds)->excludes(script);
 
     CLI::App* store = AddStoreCommand(app, o.store);
+    CLI::App* validate = app.add_subcommand(
+        "validate", "Check every data file and level; exit 0, or 2 listing every error");
+    validate->add_option("--data", o.validateData, "Data folder (default: the game's data)")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory);
 
     try {
         app.parse(argc, argv);
@@ -72,6 +77,17 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
         return status == 0 ? 0 : 2;
     }
 
+    if (validate->parsed()) {
+        // Like the store command, it runs alone.
+        for (const CLI::Option* opt : app.get_options()) {
+            if (opt->count() > 0 && opt->get_name() != "--help" && opt->get_name() != "--version") {
+                err << "validate: " << opt->get_name()
+                    << " is a game option and cannot be combined with validate\n";
+                return 2;
+            }
+        }
+        o.validateCommand = true;
+    }
     if (store->parsed()) {
         // The store command runs alone; only the save folder may also come before it.
         for (const CLI::Option* opt : app.get_options()) {

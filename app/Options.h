@@ -25,6 +25,10 @@ struct Options {
     std::string events;             // the events log; empty: events.jsonl in the save folder
     std::string remoteConfig;       // remote values; empty: remote_config.json in the save folder
 
+    // `hordeline validate`: check the data under this folder instead of playing.
+    bool validateCommand = false;
+    std::string validateData;
+
     // `hordeline store ...`: the request to run instead of the game.
     bool storeCommand = false;
     StoreToolRequest store;

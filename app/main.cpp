@@ -1,13 +1,20 @@
-// hordeline: the game, or `hordeline store ...` to look into the saved progress.
+// hordeline: the game, `hordeline store ...` to look into the saved progress, or
+// `hordeline validate` to check the data.
 #include <iostream>
 
 #include "Host.h"
+#include "DataPath.h"
 #include "Options.h"
+#include "ValidateCommand.h"
 #include "platform/store/StoreTool.h"
 
 int main(int argc, char** argv) {
     hl::Options options;
     if (auto status = hl::ParseOptions(argc, argv, options, std::cout, std::cerr)) return *status;
     if (options.storeCommand) return hl::RunStoreTool(options.store, std::cout, std::cerr);
+    if (options.validateCommand)
+        return hl::RunValidate(options.validateData.empty() ? hl::FindDataFile("data")
+                                                            : options.validateData,
+                               std::cout, std::cerr);
     return hl::RunHost(options, std::cout, std::cerr);
 }

@@ -227,7 +227,7 @@ bool Expander::ReadFinish() {
         }
         const Vector2 v{p[0].get<float>(), p[1].get<float>()};
         if (std::abs(v.x) > finishWidth_ * 0.5f || !(v.y > 0) || v.y > finishLength_)
-            Error(at, "the point " + DescribeJson(p) + " lies outside the finish area (side within ±" +
+            Error(at, "the point " + p.dump() + " lies outside the finish area (side within ±" +
                           Format(finishWidth_ * 0.5f) + ", ahead in (0, " +
                           Format(finishLength_) + "])");
         finishPoints_.push_back(v);
@@ -468,8 +468,7 @@ void Expander::CheckSpawners() {
             Error(s.source + "/at", "spawner " + std::to_string(i) + " (in take-over order) stands at " +
                                         Format(s.at) + " but must stand at " + Format(needed) +
                                         " or further " + why);
-        else if (!last && s.at >= corners[i + 1 < corners.size() ? i + 1 : i]->start &&
-                 i + 1 < corners.size())
+        else if (i + 1 < corners.size() && s.at >= corners[i + 1]->start)
             Error(s.source + "/at", "spawner " + std::to_string(i) + " stands past corner " +
                                         std::to_string(i + 1) +
                                         "; it must stand on the stretch right after corner " +
@@ -687,6 +686,7 @@ bool ExpandLevel(const Json& root, const std::string& file, LevelExpansion& out,
     DataErrors mine;
     DataErrorLog local(mine);
     Expander e(root, file, out, local);
+    out.object = Json();
     e.Run();
     for (DataError& err : mine) log.Add(err.file, err.pointer, err.message);
     return mine.empty();

@@ -40,7 +40,9 @@ struct LevelExpansion {
 bool IsLevelFile(const Json& root);
 
 // Checks the level and builds its template. Every fault found is logged against `file` with the
-// pointer of the faulty value; returns false when there was any.
+// pointer of the faulty value; returns false when there was any. The template is built (its
+// object is not null) whenever the track and the finish could be read, so that building it
+// can find further faults of the items.
 bool ExpandLevel(const Json& root, const std::string& file, LevelExpansion& out,
                  DataErrorLog& log);
 

@@ -40,21 +40,28 @@ bool TemplateLibrary::Load(const std::vector<std::string>& files, DataErrors& er
     // Compact levels, built after the other templates: their pieces are instances of those.
     std::vector<std::pair<std::string, std::unique_ptr<LevelExpansion>>> levels;
     std::vector<std::string> keys;
+    bool unreadable = false;  // a file that is not JSON, or not a template list
     for (const std::string& file : files) {
         std::string key = Canonical(file);
         if (loaded_.count(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
         std::unique_ptr<SceneDocument> doc = SceneDocument::Read(file, errors);
-        if (!doc) continue;
+        if (!doc) {
+            unreadable = true;
+            continue;
+        }
         const Json& root = doc->json();
         if (IsLevelFile(root)) {
             auto level = std::make_unique<LevelExpansion>();
-            if (ExpandLevel(root, file, *level, log)) levels.emplace_back(doc->file(), std::move(level));
+            ExpandLevel(root, file, *level, log);
+            if (!level->object.is_null()) levels.emplace_back(doc->file(), std::move(level));
             keys.push_back(std::move(key));
             continue;
         }
+        const size_t before = errors.size();
         if (!root.is_object()) {
             log.Add(file, "",
                     "expected an object {\"templates\": [...]}, got " + DescribeJson(root));
+            unreadable = true;
             continue;
         }
         for (auto it = root.begin(); it != root.end(); ++it)
@@ -65,10 +72,13 @@ bool TemplateLibrary::Load(const std::vector<std::string>& files, DataErrors& er
             log.Add(file, "", "missing \"templates\"");
         else if (!list->is_array())
             log.Add(file, "/templates", "expected an array of objects, got " + DescribeJson(*list));
+        if (errors.size() > before) unreadable = true;
         keys.push_back(std::move(key));
         docs.push_back(std::move(doc));
     }
-    if (log.any()) return false;
+    if (unreadable) return false;
+    const size_t readErrors = errors.size();
+    bool templatesFailed = false;
 
     ObjectBuilder builder(*assets_, log, this);
     std::vector<std::string> added;
@@ -90,9 +100,12 @@ bool TemplateLibrary::Load(const std::vector<std::string>& files, DataErrors& er
         }
     }
     builder.ResolveReferences([this](std::string_view path) { return Find(path); });
+    templatesFailed = errors.size() > readErrors;
 
+    // Levels are built even after faults of their own items, to find the rest of them; not
+    // after faults of the other templates, of which their pieces are instances.
     ObjectBuilder levelBuilder(*assets_, log, this);
-    if (!log.any()) {
+    if (!templatesFailed) {
         for (const auto& [file, level] : levels) {
             const size_t first = errors.size();
             levelBuilder.SetFile(file, true);

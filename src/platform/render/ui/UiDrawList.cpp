@@ -101,11 +101,7 @@ void UiDrawList::Shape(const glm::mat3& toScreen, Vector2 center, Vector2 half, 
     }
     const uint32_t first = static_cast<uint32_t>(vertices_.size());
     for (const Vector2& p : local) Push(toScreen, center + p, p, shape, shade, rgba);
-    for (uint32_t i = 1; i + 1 < local.size(); ++i) {
-        indices_.push_back(first);
-        indices_.push_back(first + i);
-        indices_.push_back(first + i + 1);
-    }
+    Fan(first);
 }
 
 void UiDrawList::Polygon(const glm::mat3& toScreen, const std::vector<Vector2>& points,
@@ -117,11 +113,7 @@ void UiDrawList::Polygon(const glm::mat3& toScreen, const std::vector<Vector2>& 
     const float shape[3] = {1e6f, 1e6f, 0};
     const uint32_t first = static_cast<uint32_t>(vertices_.size());
     for (const Vector2& p : points) Push(toScreen, p, Vector2(0, 0), shape, UiShade::Box, rgba);
-    for (uint32_t i = 1; i + 1 < points.size(); ++i) {
-        indices_.push_back(first);
-        indices_.push_back(first + i);
-        indices_.push_back(first + i + 1);
-    }
+    Fan(first);
 }
 
 void UiDrawList::Glyph(const glm::mat3& toScreen, Vector2 min, Vector2 size, Vector2 uvMin,
@@ -136,12 +128,110 @@ void UiDrawList::Glyph(const glm::mat3& toScreen, Vector2 min, Vector2 size, Vec
     Push(toScreen, min + Vector2(size.x, 0), Vector2(uvMax.x, uvMax.y), shape, UiShade::Text, rgba);
     Push(toScreen, min + size, Vector2(uvMax.x, uvMin.y), shape, UiShade::Text, rgba);
     Push(toScreen, min + Vector2(0, size.y), Vector2(uvMin.x, uvMin.y), shape, UiShade::Text, rgba);
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(a + i);
+    Fan(a);
 }
 
 void UiDrawList::Clear() {
     vertices_.clear();
     indices_.clear();
+    clip_.clear();
+}
+
+namespace {
+
+UiVertex Mix(const UiVertex& a, const UiVertex& b, float t) {
+    UiVertex v = a;
+    v.x = a.x + (b.x - a.x) * t;
+    v.y = a.y + (b.y - a.y) * t;
+    v.u = a.u + (b.u - a.u) * t;
+    v.v = a.v + (b.v - a.v) * t;
+    return v;
+}
+
+// Sutherland-Hodgman against each edge of a convex counter-clockwise polygon.
+std::vector<UiVertex> ClipTo(std::vector<UiVertex> poly, const std::vector<Vector2>& clip) {
+    for (size_t e = 0; e < clip.size() && !poly.empty(); ++e) {
+        const Vector2 a = clip[e], b = clip[(e + 1) % clip.size()];
+        const auto side = [&](const UiVertex& v) {
+            return (b.x - a.x) * (v.y - a.y) - (b.y - a.y) * (v.x - a.x);
+        };
+        std::vector<UiVertex> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const UiVertex& p = poly[i];
+            const UiVertex& q = poly[(i + 1) % poly.size()];
+            const float sp = side(p), sq = side(q);
+            if (sp >= 0) out.push_back(p);
+            if ((sp >= 0) != (sq >= 0)) out.push_back(Mix(p, q, sp / (sp - sq)));
+        }
+        poly = std::move(out);
+    }
+    return poly;
+}
+
+}  // namespace
+
+void UiDrawList::Fan(uint32_t first) {
+    const uint32_t end = static_cast<uint32_t>(vertices_.size());
+    if (clip_.empty()) {
+        for (uint32_t i = first + 1; i + 1 < end; ++i) {
+            indices_.push_back(first);
+            indices_.push_back(i);
+            indices_.push_back(i + 1);
+        }
+        return;
+    }
+    // Cut triangle by triangle: the fan may be concave (a star) even though each piece is not.
+    std::vector<UiVertex> fan(vertices_.begin() + first, vertices_.end());
+    vertices_.resize(first);
+    for (size_t i = 1; i + 1 < fan.size(); ++i) {
+        const std::vector<UiVertex> piece = ClipTo({fan[0], fan[i], fan[i + 1]}, clip_);
+        if (piece.size() < 3) continue;
+        const uint32_t base = static_cast<uint32_t>(vertices_.size());
+        vertices_.insert(vertices_.end(), piece.begin(), piece.end());
+        for (uint32_t k = 1; k + 1 < piece.size(); ++k) {
+            indices_.push_back(base);
+            indices_.push_back(base + k);
+            indices_.push_back(base + k + 1);
+        }
+    }
+}
+
+std::vector<std::vector<Vector2>> FillPieces(Vector2 min, Vector2 size, const UiFill& fill) {
+    const float amount = math::Clamp(fill.amount, 0, 1);
+    if (amount <= 0) return {};
+    const Vector2 max = min + size;
+    if (fill.method == UiFill::Method::Horizontal) {
+        const float x = min.x + size.x * amount;
+        return {{min, {x, min.y}, {x, max.y}, {min.x, max.y}}};
+    }
+    if (fill.method == UiFill::Method::Vertical) {
+        const float y = min.y + size.y * amount;
+        return {{min, {max.x, min.y}, {max.x, y}, {min.x, y}}};
+    }
+    // Quarter turns clockwise from the top, each a convex wedge of the box.
+    const Vector2 c = min + size * 0.5f, half = size * 0.5f;
+    const auto edge = [&](float s) {
+        const float a = math::kPi * 0.5f - s;
+        const Vector2 d(std::cos(a), std::sin(a));
+        const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
+        const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
+        return c + d * std::min(tx, ty);
+    };
+    std::vector<std::vector<Vector2>> pieces;
+    const float sweep = amount * 2 * math::kPi;
+    const float corner = std::atan2(half.y, half.x);
+    const float corners[] = {math::kPi * 0.5f - corner, math::kPi * 0.5f + corner,
+                             math::kPi * 1.5f - corner, math::kPi * 1.5f + corner};
+    for (float s0 = 0; s0 < sweep; s0 += math::kPi * 0.5f) {
+        const float s1 = std::min(sweep, s0 + math::kPi * 0.5f);
+        // Clockwise points, reversed below so the piece runs counter-clockwise.
+        std::vector<Vector2> cw{c, edge(s0)};
+        for (float k : corners)
+            if (k > s0 && k < s1) cw.push_back(edge(k));
+        cw.push_back(edge(s1));
+        pieces.emplace_back(cw.rbegin(), cw.rend());
+    }
+    return pieces;
 }
 
 }  // namespace hl

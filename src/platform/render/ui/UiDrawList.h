@@ -44,18 +44,29 @@ class UiDrawList {
     void Glyph(const glm::mat3& toScreen, Vector2 min, Vector2 size, Vector2 uvMin, Vector2 uvMax,
                float pixelsPerFieldPixel, float outline, float weight, const Color& color);
 
+    // While set, everything added is cut to this convex screen polygon (counter-clockwise).
+    void SetClip(std::vector<Vector2> convexPolygon) { clip_ = std::move(convexPolygon); }
+    void ClearClip() { clip_.clear(); }
+
     void Clear();
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     bool empty() const { return indices_.empty(); }
 
   private:
+    // Adds the triangles of a fan over vertices [first, end) of vertices_, cut to the clip.
+    void Fan(uint32_t first);
     uint32_t Push(const glm::mat3& toScreen, Vector2 p, Vector2 uv, const float shape[3],
                   UiShade shade, const uint8_t color[4]);
 
     std::vector<UiVertex> vertices_;
     std::vector<uint32_t> indices_;
+    std::vector<Vector2> clip_;
 };
+
+// The shown part of a box (element space, min corner and size) under a fill, as convex pieces
+// (a radial fill is cut in quarter turns at most).
+std::vector<std::vector<Vector2>> FillPieces(Vector2 min, Vector2 size, const UiFill& fill);
 
 // A rotation of angle (degrees, counter-clockwise) about a screen point.
 glm::mat3 RotationAbout(Vector2 pivot, float degrees);

@@ -13,6 +13,7 @@
 #include "platform/render/ui/FontSet.h"
 #include "platform/render/ui/GlyphAtlas.h"
 #include "platform/render/ui/TextLayout.h"
+#include "platform/render/ui/UiIcons.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -115,6 +116,30 @@ void PaintSlider(const Slider& slider, const Image* ownImage, const glm::mat3& x
     }
     out.Shape(xf, Vector2(x, c.y), Vector2(h * 0.45f, h * 0.45f), 0, UiShade::Ellipse,
               {dim.r, dim.g, dim.b, dim.a});
+}
+
+// A picture under a fill: a dark silhouette of the whole, the picture itself on the filled
+// part (a weapon filling up as the special offer comes nearer).
+void PaintFilledIcon(const std::string& name, const glm::mat3& xf, const ScreenRect& r,
+                     const Color& color, const UiFill* fill, UiDrawList& out) {
+    if (!fill || fill->amount >= 1) {
+        PaintIcon(name, xf, r, color, out);
+        return;
+    }
+    PaintIcon(name, xf, r, {0.12f, 0.13f, 0.18f, 0.45f * color.a}, out);
+    for (const std::vector<Vector2>& piece : FillPieces(r.min, r.size, *fill)) {
+        std::vector<Vector2> clip;
+        float area = 0;
+        for (const Vector2& p : piece) clip.push_back(Vector2(xf * glm::vec3(p, 1)));
+        for (size_t i = 0; i < clip.size(); ++i) {
+            const Vector2 a = clip[i], b = clip[(i + 1) % clip.size()];
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (area < 0) std::reverse(clip.begin(), clip.end());
+        out.SetClip(std::move(clip));
+        PaintIcon(name, xf, r, color, out);
+        out.ClearClip();
+    }
 }
 
 }  // namespace
@@ -231,8 +256,11 @@ void UiPainter::PaintElement(GameObject& go, Vector2 screen, UiDrawList& out) {
         if (button) color = ButtonTint(color, button->interactable, button->isPressed());
         const bool filled = image->type == ImageType::Filled;
         const UiFill fill = FillOf(*image);
-        PaintLook(LookOf(*image, button != nullptr), xf, rect, color, filled ? &fill : nullptr,
-                  out);
+        if (IsIcon(image->sprite))
+            PaintFilledIcon(image->sprite, xf, rect, color, filled ? &fill : nullptr, out);
+        else
+            PaintLook(LookOf(*image, button != nullptr), xf, rect, color, filled ? &fill : nullptr,
+                      out);
     }
     if (const Slider* slider = go.GetComponent<Slider>(); slider && slider->enabled())
         PaintSlider(*slider, image && image->enabled() ? image : nullptr, xf, rect, out);

@@ -6,7 +6,8 @@
 //
 // Looks that the UI model leaves open:
 //   Image with no picture   a plain rectangle; on a button, a rounded one with a darker lip
-//   Image pictures          drawn procedurally by name: "circle" or "ring..." an ellipse,
+//   Image pictures          the game's icons by name (UiIcons.h; a fill shows a silhouette
+//                           filling up), else shapes: "circle" or "ring..." an ellipse,
 //                           "needle"/"arrow"/"triangle" a triangle pointing up, names with
 //                           "button" a rounded button with a lip, any other name a rounded tile
 //   Button                  pressed darkens its image, not interactable greys it out

@@ -1,0 +1,21 @@
+#pragma once
+// The game's pictures, drawn from shapes instead of image files: "coin", "video", "padlock",
+// "weapon_0".."weapon_9" (pistol, shotgun, launcher, uzi, lava gun, grenade, shuriken, flamer,
+// kunai, sniper), "character_0".."character_5" (a member with the set's headgear). Each fits
+// the largest centred square of its rectangle and takes the image's colour as its main colour.
+#include <glm/glm.hpp>
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/ui/ScreenRect.h"
+
+namespace hl {
+
+class UiDrawList;
+
+// False, drawing nothing, when the name is not one of the pictures.
+bool PaintIcon(std::string_view name, const glm::mat3& toScreen, const ScreenRect& rect,
+               const Color& tint, UiDrawList& out);
+bool IsIcon(std::string_view name);
+
+}  // namespace hl

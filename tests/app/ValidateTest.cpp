@@ -1,0 +1,52 @@
+// `hordeline validate` on the shipped data and on a copy with faults in its levels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AppFixture.h"
+
+namespace hl::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class AppValidate : public AppTest {};
+
+void Replace(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+    std::string text = ReadFile(file);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << file;
+    text.replace(at, from.size(), to);
+    WriteFile(file, text);
+}
+
+TEST_F(AppValidate, ShippedDataPassesAndEveryFaultOfACopyIsListed) {
+    const RunResult good = RunHordeline({"validate"});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_THAT(good.out, HasSubstr("no errors"));
+
+    namespace fs = std::filesystem;
+    const fs::path data = Path("data");
+    fs::copy(fs::path(HORDELINE_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+    Replace(data / "levels/level_02.json", "\"Divide_3\"", "\"Divide_0\"");
+    Replace(data / "levels/level_02.json", "\"enemySpawnRate\": 1,", "\"enemySpawnRates\": 1,");
+    // A level no scene lists yet is checked as well.
+    fs::copy(data / "levels/level_01.json", data / "levels/level_09.json");
+    Replace(data / "levels/level_09.json", "\"Level_1\"", "\"Level_9\"");
+    Replace(data / "levels/level_09.json", "\"kind\": \"pickup\"", "\"kind\": \"Gat\"");
+
+    const RunResult bad = RunHordeline({"validate", "--data", data.string()});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_THAT(bad.err, HasSubstr("level_02.json: /items/3/gates/0: the gate 'Divide_0' would "
+                                   "divide the crowd by zero"));
+    EXPECT_THAT(bad.err, HasSubstr("level_02.json: /items/8/values/enemySpawnRates: unknown field"));
+    EXPECT_THAT(bad.err, HasSubstr("level_09.json: /items/2/kind: unknown kind 'Gat'"));
+    EXPECT_THAT(bad.err, HasSubstr("validate: 3 errors"));
+
+    const RunResult mixed = RunHordeline({"--levels", "2", "validate"});
+    EXPECT_EQ(mixed.status, 2);
+    EXPECT_THAT(mixed.err, HasSubstr("cannot be combined with validate"));
+}
+
+}  // namespace
+}  // namespace hl::test
