@@ -47,7 +47,7 @@ TEST_F(FirewallSystemTest, SwitchedOnTwiceFiresFortyVolleysBesideTheAutomaticSho
 TEST_F(FirewallSystemTest, AutomaticGunKeepsItsPeriodAndTheDKeyTogglesIt) {
     ASSERT_TRUE(LoadProps());
     GameObject& lane = Place("FireGunLane");
-    FirewallGun& gun = Comp<FirewallGun>(lane, "Gun");
+    FirewallGun& gun = Comp<FirewallGun>(lane, "");
     ASSERT_TRUE(gun.isFireOn);
     gun.firePeriod = 1;
     AppearanceCounter fire(scene, "Obstacle");

@@ -57,8 +57,8 @@ TEST_F(PlatformButtonTest, EachPlacedPitOpensFromItsOwnButton) {
     Step();
     CharacterController& member = Member(Vector3(0, 0, -20));
     WalkAcross(*member.gameObject(), -8, -4);
-    EXPECT_TRUE(Comp<PoolSystem>(near, "Pit").isOpened);
-    EXPECT_FALSE(Comp<PoolSystem>(far, "Pit").isOpened);
+    EXPECT_TRUE(Comp<PoolSystem>(near, "").isOpened);
+    EXPECT_FALSE(Comp<PoolSystem>(far, "").isOpened);
     EXPECT_TRUE(Comp<PlatformButton>(near, "Button").isActivated);
     EXPECT_FALSE(Comp<PlatformButton>(far, "Button").isActivated);
 }

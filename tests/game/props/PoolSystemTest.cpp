@@ -29,10 +29,10 @@ TEST_F(PoolSystemTest, LavaDoorsSlideAndSpikeDoorsFlipWhileTheButtonSinks) {
         SCOPED_TRACE(name);
         GameObject& root = Place(name, Vector3(0, 0, 0), 90);
         Step();
-        PoolSystem& pit = Comp<PoolSystem>(root, "Pit");
+        PoolSystem& pit = Comp<PoolSystem>(root, "");
         Transform& cap = Child(root, "Button/Cap");
-        Transform& front = Child(root, "Pit/FrontDoor");
-        Transform& rear = Child(root, "Pit/RearDoor");
+        Transform& front = Child(root, "FrontDoor");
+        Transform& rear = Child(root, "RearDoor");
         const Quaternion frontShut = front.localRotation();
         const Quaternion rearShut = rear.localRotation();
 
@@ -70,10 +70,10 @@ TEST_F(PoolSystemTest, OpeningAnOpenPitDoesNothing) {
     ASSERT_TRUE(LoadProps());
     GameObject& root = Place("LavaPit");
     Step();
-    PoolSystem& pit = Comp<PoolSystem>(root, "Pit");
+    PoolSystem& pit = Comp<PoolSystem>(root, "");
     pit.OpenPool();
     StepSeconds(0.8f);
-    Transform& front = Child(root, "Pit/FrontDoor");
+    Transform& front = Child(root, "FrontDoor");
     front.SetLocalPosition(Vector3(0, 0.11f, 5));
     pit.OpenPool();
     StepSeconds(0.8f);
@@ -84,7 +84,7 @@ TEST_F(PoolSystemTest, ThirdFallClosesThePitAndTheFourthZombieWalksOver) {
     ASSERT_TRUE(LoadProps());
     GameObject& root = Place("LavaPit");
     Step();
-    PoolSystem& pit = Comp<PoolSystem>(root, "Pit");
+    PoolSystem& pit = Comp<PoolSystem>(root, "");
     pit.maxDropCount = 3;
     // A zombie on the closed pit is no fall.
     Enemy& early = Zombie(Vector3(-3, 0, 4));
@@ -109,7 +109,7 @@ TEST_F(PoolSystemTest, ThirdFallClosesThePitAndTheFourthZombieWalksOver) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(zombies[i]->isDie) << "zombie " << i;
     EXPECT_FALSE(zombies[3]->isDie);
     EXPECT_LT(zombies[3]->transform()->position().z, -4);  // crossed the closed doors
-    ExpectNear(Child(root, "Pit/FrontDoor").localPosition(), Vector3(0, 0.1f, 0.81f));
+    ExpectNear(Child(root, "FrontDoor").localPosition(), Vector3(0, 0.1f, 0.81f));
 }
 
 TEST_F(PoolSystemTest, SpikePoolSystemSlidesItsDoorsAndClosesAtItsCount) {
