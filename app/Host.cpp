@@ -10,6 +10,7 @@
 #include "DataPath.h"
 #include "Scenario.h"
 #include "StateDumpFile.h"
+#include "WindowHost.h"
 #include "game/GameTypes.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -47,9 +48,6 @@ struct StoreInstall {
 }  // namespace
 
 int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
-    if (!options.headless)
-        err << "hordeline: the window is not available yet; the game runs headless\n";
-
     TypeRegistry& registry = TypeRegistry::Get();
     RegisterPlatformTypes(registry);
     RegisterGameTypes(registry);
@@ -95,6 +93,8 @@ int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
     serviceOptions.adsOutcome = options.ads;
     serviceOptions.servicesFile = FindDataFile("data/services.json");
     serviceOptions.audioFolder = FindDataFile("data/audio");
+    // A screenshot run is automation even in a window: ads end by --ads, no sound.
+    serviceOptions.headless = options.headless || !options.screenshot.empty();
     std::string serviceError;
     std::unique_ptr<ServiceHost> services = StartServices(serviceOptions, serviceError);
     if (!services) {
@@ -105,6 +105,18 @@ int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
     // Chance and time start from the same state every run.
     Random::InitState(options.seed);
     Time::Reset();
+
+    // The window (or, for a headless screenshot, its hidden stand-in) before the scene loads:
+    // no display or GL context is bad input, reported before anything runs.
+    std::unique_ptr<WindowHost> window;
+    if (!options.headless || !options.screenshot.empty()) {
+        std::string windowError;
+        window = WindowHost::Open(options, windowError);
+        if (!window) {
+            err << windowError << '\n';
+            return kExitBadInput;
+        }
+    }
 
     Scene scene;
     Scene::SetCurrent(&scene);
@@ -126,8 +138,10 @@ int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
 
     int64_t frames = 0;
     auto stepFrame = [&] {
+        if (window) window->BeginFrame(scene);
         scene.Step(kFrameTime);
         ++frames;
+        if (window) window->EndFrame(scene);
     };
 
     int status = kExitOk;
@@ -143,6 +157,10 @@ int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
         } else {
             ending = " (scenario done)";
         }
+    } else if (!options.headless && !options.frames && !options.seconds) {
+        // The player's run: until Escape or the window's close.
+        window->Play(scene, stepFrame, out, err);
+        ending = " (the window closed)";
     } else if (options.headless && !options.frames && !options.seconds && CanAutoplay(scene)) {
         // The game scene with no run length: play its levels; the driver prints the summary.
         RunAutoplay(scene, options.levels, stepFrame, out, err);
@@ -161,6 +179,14 @@ int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
     }
     if (reloadFailed) status = kExitBadInput;
 
+    if (window && !options.screenshot.empty()) {
+        std::string error;
+        if (!window->Screenshot(scene, options.screenshot, error)) {
+            err << error << '\n';
+            if (status == kExitOk) status = kExitBadInput;
+        }
+    }
+
     // Written after a failed scenario too: the state at the failure is what one wants to see.
     if (!options.dumpState.empty()) {
         std::string error;
@@ -173,8 +199,8 @@ int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
     if (!autoplayed) {
         char summary[160];
         std::snprintf(summary, sizeof summary,
-                      "headless: %lld frames, %.3f s game time, %zu objects%s",
-                      static_cast<long long>(frames), Time::timeD, scene.objectCount(), ending);
+                      "%s: %lld frames, %.3f s game time, %zu objects%s",
+                      options.headless ? "headless" : "window", static_cast<long long>(frames), Time::timeD, scene.objectCount(), ending);
         out << summary << '\n';
     }
     return status;

@@ -12,7 +12,8 @@ enum ExitStatus : int {
     kExitScenarioFailed = 3,  // a scenario step failed or named something unknown
 };
 
-// Runs the game without a window: reads and checks the scene (with --set applied), its
+// Runs the game, in a window unless --headless (WindowHost.h: there the player's run lasts
+// until the window closes, and --screenshot writes the last frame). Without a window: reads and checks the scene (with --set applied), its
 // templates and the scenario before anything runs, installs the save store, loads the scene and
 // steps fixed 1/60 s frames as fast as it can. The run ends after --frames or --seconds, at the
 // end of the scenario, when the scene asks to quit, or else after 36000 frames (ten minutes of

@@ -5,6 +5,7 @@
 
 #include "CliChecks.h"
 #include "StoreCommand.h"
+#include "WindowSize.h"
 
 namespace hl {
 
@@ -20,7 +21,22 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     app.footer("Exit status: 0 done, 2 bad command line or data, 3 a scenario step failed.");
     app.set_version_flag("--version", "hordeline " HORDELINE_VERSION);
 
-    app.add_flag("--headless", o.headless, "Run without a window (the only mode for now)");
+    app.add_flag("--headless", o.headless, "Run without a window");
+    app.add_option_function<std::string>(
+           "--window",
+           [&o](const std::string& size) {
+               if (!ParseWindowSize(size, o.windowWidth, o.windowHeight))
+                   throw CLI::ValidationError("--window",
+                                              "expected WIDTHxHEIGHT in pixels, each 64 to "
+                                              "8192, like 540x960; got '" + size + "'");
+           },
+           "Window size in pixels (default 540x960)")
+        ->type_name("WxH");
+    app.add_flag("--fullscreen", o.fullscreen, "Play on the whole screen");
+    app.add_option("--screenshot", o.screenshot,
+                   "Write a PNG of the last frame to FILE (headless too: the frames are drawn "
+                   "without showing a window)")
+        ->type_name("FILE");
     CLI::Option* frames = app.add_option("--frames", o.frames, "Run N frames of 1/60 s, then stop")
                               ->type_name("N")
                               ->check(WholeNumber(0, kMaxFrames));

@@ -25,6 +25,12 @@ struct Options {
     std::string events;             // the events log; empty: events.jsonl in the save folder
     std::string remoteConfig;       // remote values; empty: remote_config.json in the save folder
 
+    // The window (every run without --headless): its size in pixels, or the whole screen.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    std::string screenshot;  // a PNG of the run's last frame; empty: none
+
     // `hordeline validate`: check the data under this folder instead of playing.
     bool validateCommand = false;
     std::string validateData;

@@ -111,11 +111,11 @@ TEST_F(AppHeadlessRun, RunLengthComesFromFramesSecondsOrTheCap) {
     }
 }
 
-TEST_F(AppHeadlessRun, DefaultSceneIsFoundFromAnyFolderAndTheWindowIsNotYetThere) {
-    RunResult r = RunHordeline({"--frames", "5", "--save-dir", SaveDir()}, dir_.Path());
+TEST_F(AppHeadlessRun, DefaultSceneIsFoundFromAnyFolder) {
+    RunResult r =
+        RunHordeline({"--headless", "--frames", "5", "--save-dir", SaveDir()}, dir_.Path());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("headless: 5 frames"));
-    EXPECT_THAT(r.err, HasSubstr("runs headless"));
 }
 
 TEST_F(AppHeadlessRun, DemoScenesRun) {

@@ -1,0 +1,53 @@
+#pragma once
+// The game in a window: the host's frames with the window's input fed in before each step and
+// the world and UI drawn after it. Escape or the window's close ask the scene to quit (the run
+// then ends as any other, with the store saved). P hands the crowd to the autoplay driver and
+// takes it back.
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "Options.h"
+
+namespace hl {
+
+class Scene;
+class GameWindow;
+class WorldRenderer;
+
+inline constexpr const char* kAutoplayKey = "P";
+
+class WindowHost {
+  public:
+    // A shown window, or with --headless (a screenshot run) a hidden one on SDL's offscreen
+    // driver unless SDL_VIDEODRIVER says otherwise. Null with `error` when there is no window
+    // or no GL 3.3 context.
+    static std::unique_ptr<WindowHost> Open(const Options& options, std::string& error);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Before a step: the window's events go to the scene (the local ad overlay takes the pointer
+    // first while it shows an ad).
+    void BeginFrame(Scene& scene);
+    // After a step: draws the frame and shows it, paced to 60 frames a second when shown.
+    void EndFrame(Scene& scene);
+    // Plays until the scene quits, with the autoplay key switching the driver on and off.
+    void Play(Scene& scene, const std::function<void()>& stepFrame, std::ostream& out,
+              std::ostream& err);
+    // Draws the current state once more (no time passes) and writes it as a PNG.
+    bool Screenshot(Scene& scene, const std::string& path, std::string& error);
+
+    int drawCalls() const;
+
+  private:
+    WindowHost();
+    std::unique_ptr<GameWindow> window_;
+    std::unique_ptr<WorldRenderer> renderer_;
+    bool paced_ = true;
+    bool autoplayToggled_ = false;
+    double lastPresent_ = 0;
+};
+
+}  // namespace hl

@@ -1,0 +1,56 @@
+#pragma once
+// Walks the active part of a scene once per frame and fills a RenderList: mesh renderers as
+// instances of their named meshes, animated bodies as their posed parts (with what they carry
+// following the hands and head), blob shadows under bodies, particles and trails. Keeps the
+// per-object animation, particle and trail state from frame to frame. No GL here.
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/render/gl/BodyClock.h"
+#include "platform/render/gl/Frustum.h"
+#include "platform/render/gl/ParticleField.h"
+#include "platform/render/gl/TrailField.h"
+#include "platform/render/art/BodyPose.h"
+
+namespace hl {
+
+class Scene;
+class Transform;
+class RenderList;
+class Animator;
+
+struct CollectView {
+    Matrix4 viewProjection{1.0f};
+    Vector3 cameraPosition{0, 0, 0};
+    float dt = 0;  // [s] game time since the last frame: animations, particles, trails
+};
+
+class SceneCollector {
+  public:
+    void Collect(const Scene& scene, const CollectView& view, RenderList& out);
+
+    // Renderers skipped this frame because they lie outside the view.
+    size_t culled() const { return culled_; }
+    const BodyClock& clock() const { return clock_; }
+    const ParticleField& particles() const { return particles_; }
+
+  private:
+    struct Body {
+        const char* mesh = nullptr;
+        const BodyTime* time = nullptr;
+        const Transform* bodyObject = nullptr;  // the object whose renderer draws the body
+        Matrix4 world{1.0f};
+        Matrix4 inverse{1.0f};
+    };
+    void Visit(const Transform& t, const Body* carry, RenderList& out);
+
+    BodyClock clock_;
+    ParticleField particles_;
+    TrailField trails_;
+    Frustum frustum_;
+    CollectView view_;
+    std::vector<PartPose> parts_;
+    size_t culled_ = 0;
+};
+
+}  // namespace hl
