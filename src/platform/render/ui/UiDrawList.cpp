@@ -134,6 +134,7 @@ void UiDrawList::Glyph(const glm::mat3& toScreen, Vector2 min, Vector2 size, Vec
 void UiDrawList::Clear() {
     vertices_.clear();
     indices_.clear();
+    batches_.clear();
     clip_.clear();
 }
 
@@ -170,14 +171,24 @@ std::vector<UiVertex> ClipTo(std::vector<UiVertex> poly, const std::vector<Vecto
 
 }  // namespace
 
+void UiDrawList::Extend(uint32_t before, bool text) {
+    const uint32_t added = static_cast<uint32_t>(indices_.size()) - before;
+    if (added == 0) return;
+    if (batches_.empty() || batches_.back().text != text) batches_.push_back({before, 0, text});
+    batches_.back().count += added;
+}
+
 void UiDrawList::Fan(uint32_t first) {
     const uint32_t end = static_cast<uint32_t>(vertices_.size());
+    const uint32_t before = static_cast<uint32_t>(indices_.size());
+    const bool text = first < end && vertices_[first].shade == static_cast<float>(UiShade::Text);
     if (clip_.empty()) {
         for (uint32_t i = first + 1; i + 1 < end; ++i) {
             indices_.push_back(first);
             indices_.push_back(i);
             indices_.push_back(i + 1);
         }
+        Extend(before, text);
         return;
     }
     // Cut triangle by triangle: the fan may be concave (a star) even though each piece is not.
@@ -194,6 +205,7 @@ void UiDrawList::Fan(uint32_t first) {
             indices_.push_back(base + k + 1);
         }
     }
+    Extend(before, text);
 }
 
 std::vector<std::vector<Vector2>> FillPieces(Vector2 min, Vector2 size, const UiFill& fill) {

@@ -51,16 +51,26 @@ class UiDrawList {
     void Clear();
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
+    // Runs of indices in drawing order, each all text or all shapes: drawn by separate
+    // shaders, since sampling the glyph atlas for every shape pixel costs a software GPU dear.
+    struct Batch {
+        uint32_t firstIndex = 0;
+        uint32_t count = 0;
+        bool text = false;
+    };
+    const std::vector<Batch>& batches() const { return batches_; }
     bool empty() const { return indices_.empty(); }
 
   private:
     // Adds the triangles of a fan over vertices [first, end) of vertices_, cut to the clip.
     void Fan(uint32_t first);
+    void Extend(uint32_t indexCountBefore, bool text);
     uint32_t Push(const glm::mat3& toScreen, Vector2 p, Vector2 uv, const float shape[3],
                   UiShade shade, const uint8_t color[4]);
 
     std::vector<UiVertex> vertices_;
     std::vector<uint32_t> indices_;
+    std::vector<Batch> batches_;
     std::vector<Vector2> clip_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/render/ui/UiRenderer.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/render/gl/Gl.h"
 #include "platform/render/ui/AdOverlay.h"
@@ -31,12 +32,10 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(
+const char* kShapeFragment = R"(
 in vec2 vUv;
 in vec4 vShape;
 in vec4 vColor;
-uniform sampler2D uAtlas;
-uniform float uStepsPerPixel;
 out vec4 fragColor;
 
 float BoxDistance(vec2 p, vec2 halfSize, float radius) {
@@ -45,22 +44,32 @@ float BoxDistance(vec2 p, vec2 halfSize, float radius) {
 }
 
 void main() {
-    vec4 c = vColor;
+    float d;
     if (vShape.w < 0.5) {
-        float a = clamp(0.5 - BoxDistance(vUv, vShape.xy, vShape.z), 0.0, 1.0) * c.a;
-        fragColor = vec4(c.rgb * a, a);
-    } else if (vShape.w < 1.5) {
-        vec2 h = vShape.xy;
-        float d = (length(vUv / h) - 1.0) * min(h.x, h.y);
-        float a = clamp(0.5 - d, 0.0, 1.0) * c.a;
-        fragColor = vec4(c.rgb * a, a);
+        d = BoxDistance(vUv, vShape.xy, vShape.z);
     } else {
-        float field = texture(uAtlas, vUv).r * 255.0 - 128.0;
-        float d = field / uStepsPerPixel * vShape.x + vShape.z;
-        float fill = clamp(d + 0.5, 0.0, 1.0) * c.a;
-        float edge = clamp(d + vShape.y + 0.5, 0.0, 1.0) * c.a * 0.6;
-        fragColor = vec4(c.rgb * fill, fill + edge * (1.0 - fill));
+        d = (length(vUv / vShape.xy) - 1.0) * min(vShape.x, vShape.y);
     }
+    float a = clamp(0.5 - d, 0.0, 1.0) * vColor.a;
+    fragColor = vec4(vColor.rgb * a, a);
+}
+)";
+
+// Glyphs: the field's edge, pushed out by the extra weight, over a soft dark outline.
+const char* kTextFragment = R"(
+in vec2 vUv;
+in vec4 vShape;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+uniform float uStepsPerPixel;
+out vec4 fragColor;
+
+void main() {
+    float field = texture(uAtlas, vUv).r * 255.0 - 128.0;
+    float d = field / uStepsPerPixel * vShape.x + vShape.z;
+    float fill = clamp(d + 0.5, 0.0, 1.0) * vColor.a;
+    float edge = clamp(d + vShape.y + 0.5, 0.0, 1.0) * vColor.a * 0.6;
+    fragColor = vec4(vColor.rgb * fill, fill + edge * (1.0 - fill));
 }
 )";
 
@@ -71,8 +80,8 @@ struct UiRenderer::Impl {
     GlyphAtlas atlas;
     UiPainter painter{fonts, atlas};
     UiDrawList list;
-    GLuint program = 0, vao = 0, vbo = 0, ebo = 0, texture = 0;
-    GLint screenUniform = -1;
+    GLuint shapeProgram = 0, textProgram = 0, vao = 0, vbo = 0, ebo = 0, texture = 0;
+    GLint shapeScreen = -1, textScreen = -1;
     int uploadedGeneration = -1;
 
     ~Impl() {
@@ -80,7 +89,8 @@ struct UiRenderer::Impl {
         if (ebo) glDeleteBuffers(1, &ebo);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
-        if (program) glDeleteProgram(program);
+        if (textProgram) glDeleteProgram(textProgram);
+        if (shapeProgram) glDeleteProgram(shapeProgram);
     }
 
     void UploadAtlas() {
@@ -106,15 +116,18 @@ UiRenderer::~UiRenderer() = default;
 bool UiRenderer::Init(std::string& error) {
     auto impl = std::make_unique<Impl>();
     if (!impl->fonts.LoadDefault(error)) return false;
-    impl->program = CompileProgram(kVertex, kFragment, error);
-    if (!impl->program) {
+    impl->shapeProgram = CompileProgram(kVertex, kShapeFragment, error);
+    if (impl->shapeProgram) impl->textProgram = CompileProgram(kVertex, kTextFragment, error);
+    if (!impl->shapeProgram || !impl->textProgram) {
         error = "ui: shader: " + error;
         return false;
     }
-    glUseProgram(impl->program);
-    impl->screenUniform = glGetUniformLocation(impl->program, "uScreen");
-    glUniform1i(glGetUniformLocation(impl->program, "uAtlas"), 0);
-    glUniform1f(glGetUniformLocation(impl->program, "uStepsPerPixel"), GlyphAtlas::kStepsPerPixel);
+    impl->shapeScreen = glGetUniformLocation(impl->shapeProgram, "uScreen");
+    impl->textScreen = glGetUniformLocation(impl->textProgram, "uScreen");
+    glUseProgram(impl->textProgram);
+    glUniform1i(glGetUniformLocation(impl->textProgram, "uAtlas"), 0);
+    glUniform1f(glGetUniformLocation(impl->textProgram, "uStepsPerPixel"),
+                GlyphAtlas::kStepsPerPixel);
 
     glGenVertexArrays(1, &impl->vao);
     glGenBuffers(1, &impl->vbo);
@@ -172,10 +185,12 @@ void UiRenderer::Draw(Scene& scene, int width, int height, const Matrix4& viewPr
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
     glViewport(0, 0, width, height);
 
-    glUseProgram(m.program);
-    glUniform2f(m.screenUniform, screen.x, screen.y);
     glActiveTexture(GL_TEXTURE0);
     m.UploadAtlas();
+    glUseProgram(m.shapeProgram);
+    glUniform2f(m.shapeScreen, screen.x, screen.y);
+    glUseProgram(m.textProgram);
+    glUniform2f(m.textScreen, screen.x, screen.y);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER,
@@ -185,8 +200,12 @@ void UiRenderer::Draw(Scene& scene, int width, int height, const Matrix4& viewPr
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(m.list.indices().size() * sizeof(uint32_t)),
                  m.list.indices().data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.list.indices().size()), GL_UNSIGNED_INT,
-                   nullptr);
+    for (const UiDrawList::Batch& b : m.list.batches()) {
+        glUseProgram(b.text ? m.textProgram : m.shapeProgram);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+    }
     glBindVertexArray(0);
     glUseProgram(0);
 

@@ -76,6 +76,28 @@ TEST(UiDrawList, AClipCutsShapesAndKeepsTheirShading) {
     EXPECT_NEAR(list.vertices().back().x, 9, 1e-4f);  // whole, with its fringe
 }
 
+TEST(UiDrawList, TextAndShapesAreBatchedInDrawingOrder) {
+    UiDrawList list;
+    const glm::mat3 id(1.0f);
+    list.Shape(id, {50, 50}, {40, 40}, 0, UiShade::Box, {1, 0, 0, 1});
+    list.Glyph(id, {0, 0}, {10, 10}, {0, 0}, {1, 1}, 1, 0, 0, {1, 1, 1, 1});
+    list.Glyph(id, {10, 0}, {10, 10}, {0, 0}, {1, 1}, 1, 0, 0, {1, 1, 1, 1});
+    list.Shape(id, {50, 50}, {10, 10}, 0, UiShade::Ellipse, {0, 1, 0, 1});
+    list.Shape(id, {50, 50}, {10, 10}, 0, UiShade::Box, {0, 0, 0, 0});  // invisible: dropped
+    const auto& b = list.batches();
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_FALSE(b[0].text);
+    EXPECT_TRUE(b[1].text);
+    EXPECT_FALSE(b[2].text);
+    uint32_t next = 0;
+    for (const auto& batch : b) {
+        EXPECT_EQ(batch.firstIndex, next);
+        next += batch.count;
+    }
+    EXPECT_EQ(next, list.indices().size());
+    EXPECT_EQ(b[1].count, 12u);
+}
+
 TEST(UiDrawList, FillPiecesCoverTheFilledPartInConvexPieces) {
     const Vector2 min(0, 0), size(200, 100);
     struct Case {
