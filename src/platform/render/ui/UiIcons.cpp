@@ -26,11 +26,13 @@ Color WithAlpha(Color c, float a) {
 // Drawing in icon space: x and y in [-1, 1] over the icon's square, y up.
 class Pen {
   public:
-    Pen(const glm::mat3& xf, const ScreenRect& r, const Color& tint, UiDrawList& out)
+    // flat: every part in the tint, a silhouette.
+    Pen(const glm::mat3& xf, const ScreenRect& r, const Color& tint, bool flat, UiDrawList& out)
         : xf_(xf),
           c_(r.center()),
           k_(std::min(r.size.x, r.size.y) * 0.5f),
           tint_(tint),
+          flat_(flat),
           out_(out) {}
 
     const Color& tint() const { return tint_; }
@@ -40,21 +42,21 @@ class Pen {
     void Box(float x, float y, float hx, float hy, float radius, const Color& color,
              float degrees = 0) {
         out_.Shape(At(x, y, degrees), P(x, y), Vector2(hx, hy) * k_, radius * k_, UiShade::Box,
-                   color);
+                   C(color));
     }
     void Ellipse(float x, float y, float hx, float hy, const Color& color) {
-        out_.Shape(xf_, P(x, y), Vector2(hx, hy) * k_, 0, UiShade::Ellipse, color);
+        out_.Shape(xf_, P(x, y), Vector2(hx, hy) * k_, 0, UiShade::Ellipse, C(color));
     }
     // A polygon seen whole from its first point.
     void Poly(std::initializer_list<Vector2> pts, const Color& color) {
         std::vector<Vector2> px;
         for (const Vector2& p : pts) px.push_back(P(p.x, p.y));
-        out_.Polygon(xf_, px, color);
+        out_.Polygon(xf_, px, C(color));
     }
     void Poly(const std::vector<Vector2>& pts, const Color& color) {
         std::vector<Vector2> px;
         for (const Vector2& p : pts) px.push_back(P(p.x, p.y));
-        out_.Polygon(xf_, px, color);
+        out_.Polygon(xf_, px, C(color));
     }
     // A ring segment from angle a0 to a1 (degrees, counter-clockwise from +x).
     void Band(float x, float y, float outer, float inner, float a0, float a1, const Color& color) {
@@ -69,6 +71,7 @@ class Pen {
     }
 
   private:
+    Color C(const Color& c) const { return flat_ ? tint_ : c; }
     Vector2 P(float x, float y) const { return c_ + Vector2(x, y) * k_; }
     glm::mat3 At(float x, float y, float degrees) const {
         return degrees == 0 ? xf_ : xf_ * RotationAbout(P(x, y), degrees);
@@ -78,6 +81,7 @@ class Pen {
     Vector2 c_;
     float k_;
     Color tint_;
+    bool flat_;
     UiDrawList& out_;
 };
 
@@ -97,6 +101,10 @@ void Video(Pen& p) {
     p.Box(-0.25f, -0.05f, 0.58f, 0.4f, 0.14f, t);
     p.Poly({{0.36f, -0.05f}, {0.95f, 0.38f}, {0.95f, -0.48f}}, t);
     p.Ellipse(-0.25f, -0.05f, 0.14f, 0.14f, p.A(Shade(kDark, 1)));
+}
+
+void Play(Pen& p) {
+    p.Poly({{-0.6f, -0.8f}, {0.85f, 0}, {-0.6f, 0.8f}}, p.tint());
 }
 
 void Padlock(Pen& p) {
@@ -237,30 +245,84 @@ void Character(Pen& p, int set) {
     }
 }
 
-// "weapon_3" -> 3; -1 when the name does not end in a small number after the prefix.
+// What a picture name asks for: "weapon_3" and "weapon3" are weapon 3, a "_silhouette"
+// suffix draws it in one flat colour.
+struct IconName {
+    enum class Kind { None, Coin, Video, Play, Padlock, Weapon, Character } kind = Kind::None;
+    int index = 0;
+    bool flat = false;
+};
+
 int Numbered(std::string_view name, std::string_view prefix, int count) {
-    if (name.substr(0, prefix.size()) != prefix || name.size() != prefix.size() + 1) return -1;
-    const int n = name.back() - '0';
+    if (name.substr(0, prefix.size()) != prefix) return -1;
+    name.remove_prefix(prefix.size());
+    if (!name.empty() && name.front() == '_') name.remove_prefix(1);
+    if (name.size() != 1) return -1;
+    const int n = name.front() - '0';
     return n >= 0 && n < count ? n : -1;
+}
+
+IconName Parse(std::string_view name) {
+    IconName icon;
+    constexpr std::string_view kSilhouette = "_silhouette";
+    if (name.size() > kSilhouette.size() &&
+        name.substr(name.size() - kSilhouette.size()) == kSilhouette) {
+        icon.flat = true;
+        name.remove_suffix(kSilhouette.size());
+    }
+    using Kind = IconName::Kind;
+    if (name == "coin" || name == "coin_circle") {
+        icon.kind = Kind::Coin;
+    } else if (name == "video") {
+        icon.kind = Kind::Video;
+    } else if (name == "video_triangle" || name == "play") {
+        icon.kind = Kind::Play;
+    } else if (name == "padlock") {
+        icon.kind = Kind::Padlock;
+    } else if (int w = Numbered(name, "weapon", 10); w >= 0) {
+        icon.kind = Kind::Weapon;
+        icon.index = w;
+    } else if (int c = Numbered(name, "character", 6); c >= 0) {
+        icon.kind = Kind::Character;
+        icon.index = c;
+    }
+    return icon;
 }
 
 }  // namespace
 
 bool IsIcon(std::string_view name) {
-    return name == "coin" || name == "video" || name == "padlock" ||
-           Numbered(name, "weapon_", 10) >= 0 || Numbered(name, "character_", 6) >= 0;
+    return Parse(name).kind != IconName::Kind::None;
 }
 
 bool PaintIcon(std::string_view name, const glm::mat3& toScreen, const ScreenRect& rect,
                const Color& tint, UiDrawList& out) {
-    if (!IsIcon(name)) return false;
+    const IconName icon = Parse(name);
+    if (icon.kind == IconName::Kind::None) return false;
     if (!(rect.size.x > 0 && rect.size.y > 0) || !(tint.a > 0)) return true;
-    Pen p(toScreen, rect, tint, out);
-    if (name == "coin") Coin(p);
-    if (name == "video") Video(p);
-    if (name == "padlock") Padlock(p);
-    if (int n = Numbered(name, "weapon_", 10); n >= 0) Weapon(p, n);
-    if (int n = Numbered(name, "character_", 6); n >= 0) Character(p, n);
+    Pen p(toScreen, rect, tint, icon.flat, out);
+    switch (icon.kind) {
+        case IconName::Kind::Coin:
+            Coin(p);
+            break;
+        case IconName::Kind::Video:
+            Video(p);
+            break;
+        case IconName::Kind::Play:
+            Play(p);
+            break;
+        case IconName::Kind::Padlock:
+            Padlock(p);
+            break;
+        case IconName::Kind::Weapon:
+            Weapon(p, icon.index);
+            break;
+        case IconName::Kind::Character:
+            Character(p, icon.index);
+            break;
+        case IconName::Kind::None:
+            break;
+    }
     return true;
 }
 

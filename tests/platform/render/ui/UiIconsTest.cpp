@@ -55,7 +55,27 @@ TEST(UiIcons, EveryGamePictureDrawsInsideItsSquare) {
     }
     EXPECT_GE(icons, 19);
     EXPECT_FALSE(IsIcon("weapon_10"));
+    EXPECT_FALSE(IsIcon("weapon_"));
+    EXPECT_FALSE(IsIcon("_silhouette"));
     EXPECT_FALSE(IsIcon(""));
+}
+
+TEST(UiIcons, ASilhouetteIsThePictureInOneFlatColour) {
+    const ScreenRect r{{0, 0}, {100, 100}};
+    const Color tint{0.2f, 0.3f, 0.4f, 1};
+    UiDrawList full, flat;
+    ASSERT_TRUE(PaintIcon("weapon_7", glm::mat3(1.0f), r, tint, full));
+    ASSERT_TRUE(PaintIcon("weapon7_silhouette", glm::mat3(1.0f), r, tint, flat));
+    ASSERT_EQ(flat.vertices().size(), full.vertices().size());  // the same shapes
+    bool coloured = false;
+    for (size_t i = 0; i < flat.vertices().size(); ++i) {
+        const UiVertex& f = flat.vertices()[i];
+        EXPECT_EQ(f.x, full.vertices()[i].x);
+        EXPECT_EQ(f.color[0], 51);
+        EXPECT_EQ(f.color[2], 102);
+        coloured |= full.vertices()[i].color[0] != 51;
+    }
+    EXPECT_TRUE(coloured);  // the flamer's red tank and orange flame
 }
 
 TEST(UiDrawList, AClipCutsShapesAndKeepsTheirShading) {
