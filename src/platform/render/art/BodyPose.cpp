@@ -203,6 +203,21 @@ Frames Build(const BodyRig& rig, const Joints& j) {
     return f;
 }
 
+struct RigMeshes {
+    const MeshData *torso, *head, *arm, *leg;
+};
+
+// Looked up once: bodies are posed hundreds of times a frame.
+const RigMeshes& MeshesOf(std::string_view bodyMesh) {
+    auto Resolve = [](const BodyRig& r) {
+        return RigMeshes{MeshLibrary::Find(r.torso), MeshLibrary::Find(r.head),
+                         MeshLibrary::Find(r.arm), MeshLibrary::Find(r.leg)};
+    };
+    static const RigMeshes character = Resolve(*FindBodyRig("Character"));
+    static const RigMeshes zombie = Resolve(*FindBodyRig("Zombie"));
+    return bodyMesh == "Zombie" ? zombie : character;
+}
+
 }  // namespace
 
 bool IsPosedBody(std::string_view bodyMesh) {
@@ -214,13 +229,12 @@ void PoseBody(std::string_view bodyMesh, std::string_view state, float timeInSta
     const BodyRig* rig = FindBodyRig(bodyMesh);
     if (!rig) return;
     const Frames f = Build(*rig, Resolve(*rig, bodyMesh == "Zombie", state, timeInState, from));
-    const MeshData* arm = MeshLibrary::Find(rig->arm);
-    const MeshData* leg = MeshLibrary::Find(rig->leg);
-    out.push_back({MeshLibrary::Find(rig->torso), f.torso, true});
-    out.push_back({MeshLibrary::Find(rig->head), f.head, rig->headTinted});
+    const RigMeshes& m = MeshesOf(bodyMesh);
+    out.push_back({m.torso, f.torso, true});
+    out.push_back({m.head, f.head, rig->headTinted});
     for (int i = 0; i < 2; ++i) {
-        out.push_back({arm, f.arm[i], true});
-        out.push_back({leg, f.leg[i], bodyMesh == "Zombie"});
+        out.push_back({m.arm, f.arm[i], true});
+        out.push_back({m.leg, f.leg[i], bodyMesh == "Zombie"});
     }
 }
 

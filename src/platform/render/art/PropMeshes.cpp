@@ -115,27 +115,33 @@ MeshData Pit() {
 
 MeshData FireWall() {
     MeshBuilder b;
-    b.SetPlacement(Translate({-0.5f, 0.08f, 0}) * RotateDeg(-90, {0, 0, 1}));
-    b.Cylinder({0, 0, 0}, 0.08f, 1.0f, 8, kSteel, true);  // burner pipe along x
-    b.SetPlacement(Matrix4(1.0f));
-    const int n = 7;
-    for (int i = 0; i < n; ++i) {
-        const float x = -0.5f + (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
-        const float h = 1.9f + 0.6f * std::sin(static_cast<float>(i) * 2.1f);
-        b.Frustum({x, 0.12f, 0}, 0.12f, 0.0f, h, 6, Tinted(), true);
-        b.Frustum({x, 0.12f, 0.03f}, 0.07f, 0.0f, h * 0.55f, 6, ArtColor(0xFFE066), true);
+    // A squat fire thrower: its body shows the material, the nozzle glows whatever the colour.
+    b.Box({0, 0.06f, 0}, {1.0f, 0.12f, 1.0f}, ArtColor(0x2B2B30));
+    for (int i = 0; i < 4; ++i) {
+        const float x = -0.375f + 0.25f * static_cast<float>(i);
+        b.Box({x, 0.06f, 0.505f}, {0.125f, 0.1f, 0.01f}, ArtColor(0xF5C400));  // hazard stripes
     }
+    b.Box({0, 0.5f, -0.05f}, {0.8f, 0.76f, 0.8f}, Tinted());
+    b.Box({0, 0.9f, -0.05f}, {0.6f, 0.06f, 0.6f}, Tinted(0.75f));
+    b.Sphere({0.25f, 0.98f, -0.3f}, Vector3(0.06f), 3, 6, ArtColor(0xFF3B30));  // warning lamp
+    b.SetPlacement(Translate({0, 0.55f, 0.35f}) * RotateDeg(90, {1, 0, 0}));
+    b.Cylinder({0, 0, 0}, 0.16f, 0.3f, 10, Tinted(0.75f), true);
+    b.Cylinder({0, 0.3f, 0}, 0.2f, 0.08f, 10, ArtColor(0xFF6A00), true);        // hot mouth
+    b.Frustum({0, 0.38f, 0}, 0.12f, 0.0f, 0.28f, 8, ArtColor(0xFFB000), true);  // pilot flame
+    b.Frustum({0, 0.38f, 0}, 0.07f, 0.0f, 0.4f, 6, ArtColor(0xFFF07A), true);
     return b.Build();
 }
 
 MeshData Spikes() {
     MeshBuilder b;
+    // A bed of 10 x 4 spikes: traps stretch it across the track's width, so it is dense in x.
     b.Box({0, 0.03f, 0}, {1.0f, 0.06f, 1.0f}, kStoneDark);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            const Vector3 p(-0.33f + 0.33f * static_cast<float>(i), 0.06f,
-                            -0.33f + 0.33f * static_cast<float>(j));
-            b.Frustum(p, 0.11f, 0.0f, 0.44f, 6, Tinted());
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const Vector3 p(-0.45f + 0.1f * static_cast<float>(i), 0.06f,
+                            -0.375f + 0.25f * static_cast<float>(j));
+            b.SetPlacement(Translate(p) * ScaleBy({0.4f, 1, 1}));
+            b.Frustum({0, 0, 0}, 0.11f, 0.0f, 0.5f, 4, Tinted());
         }
     return b.Build();
 }
