@@ -5,6 +5,7 @@
 #include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/meta/MetaTypes.h"
+#include "game/meta/ShopTypes.h"
 #include "game/props/PropsTypes.h"
 #include "game/services/ServicesTypes.h"
 
@@ -17,6 +18,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterEnemiesTypes(registry);
     RegisterPropsTypes(registry);
     RegisterMetaTypes(registry);
+    RegisterShopTypes(registry);
     RegisterServicesTypes(registry);
 }
 

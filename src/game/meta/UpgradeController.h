@@ -21,8 +21,8 @@ class UpgradeController final : public Component {
     static constexpr int kPriceCount = 20;
     using Costs = std::array<int, kPriceCount>;
     // Element k: the price of going from level k + 1 to k + 2; the last is never charged.
-    static constexpr Costs kBuiltInCosts{50,   150,  350,  500,  700,  1000, 1350,
-                                         1700, 2000, 2400, 2800, 3250, 3750, 4500,
+    static constexpr Costs kBuiltInCosts{50,   150,  350,  500,   700,   1000, 1350,
+                                         1700, 2000, 2400, 2800,  3250,  3750, 4500,
                                          5000, 6000, 7500, 10000, 12000, 13000};
     static constexpr int kNoUpgrade = 3;
 
