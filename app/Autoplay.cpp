@@ -7,10 +7,11 @@
 #include <ostream>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
+#include "AutoplaySteering.h"
 #include "UiSteps.h"
 #include "game/crowd/CharacterParent.h"
-#include "game/crowd/DoorSystem.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
@@ -19,7 +20,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Collider.h"
 
 namespace hl {
 
@@ -28,8 +28,6 @@ namespace {
 constexpr const char* kStartButton = "Canvas/PanelMain/ButtonStart";
 constexpr const char* kCollectButton = "Canvas/PanelDynamicClaim/ButtonLevelEarnGet";
 constexpr double kWaitLimit = 60;     // [s] of game time for a button or a reload to come
-constexpr float kSteerGain = 0.002f;  // screen widths dragged per unit off the target
-constexpr float kMaxDrag = 0.006f;    // per frame, so that the crowd slides rather than jumps
 
 bool IsShown(const Scene& scene, const char* path) {
     const GameObject* go = scene.Find(path);
@@ -65,66 +63,33 @@ bool RunUntil(Scene& scene, const std::function<void()>& stepFrame,
     return true;
 }
 
-bool HasLiveCollider(const GameObject& go) {
-    for (const Collider* c : go.GetComponents<Collider>())
-        if (c->enabled()) return true;
-    return false;
-}
-
-// Local x (in the crowd's parent's space) of the best gate of the nearest group ahead; the
-// centre line when no gate is ahead.
-float SteerTarget(const Scene& scene, const CharacterParent& crowd) {
-    const Transform* self = crowd.transform();
-    const Transform* frame = self->parent();
-    if (!frame) return 0;
-    const float z0 = self->localPosition().z;
-    float nearest = 1e30f;
-    float target = 0;
-    scene.ForEachObject([&](GameObject& go) {
-        const DoorSystem* group = go.GetComponent<DoorSystem>();
-        if (!group || !go.activeInHierarchy()) return;
-        float groupZ = 1e30f, bestX = 0, bestResult = -1;
-        for (const auto& ref : group->doors) {
-            const GameObject* door = ref.get();
-            if (!door || !door->activeInHierarchy() || !HasLiveCollider(*door)) continue;
-            const Vector3 p = frame->InverseTransformPoint(door->transform().position());
-            if (p.z < z0) continue;
-            groupZ = std::min(groupZ, p.z);
-            const float result = GateResult(door->name, crowd.characterCount);
-            if (result > bestResult) {
-                bestResult = result;
-                bestX = p.x;
-            }
-        }
-        if (groupZ < nearest && bestResult >= 0) {
-            nearest = groupZ;
-            target = bestX;
-        }
-    });
-    return target;
-}
-
-void Steer(const Scene& scene, CharacterParent& crowd) {
-    if (!crowd.isMoving || Time::deltaTime <= 0) return;
-    const float off = SteerTarget(scene, crowd) - crowd.transform()->localPosition().x;
-    crowd.SetHorizontalMovement(std::clamp(off * kSteerGain, -kMaxDrag, kMaxDrag), 0);
-}
-
-// Counts each zombie once per death (a pooled one may die again after its revival).
+// Counts each zombie once per death (a pooled one may die again after its revival). The
+// zombies are looked up anew every few frames only: walking the whole scene every frame would
+// cost more than the game itself.
 struct KillCounter {
+    static constexpr int kRefreshFrames = 10;
+    std::vector<ObjectRef<Enemy>> zombies;
     std::unordered_set<const Enemy*> dead;
     int kills = 0;
+    int framesToRefresh = 0;
 
     void Update(const Scene& scene) {
-        scene.ForEachObject([&](GameObject& go) {
-            const Enemy* e = go.GetComponent<Enemy>();
-            if (!e) return;
+        if (--framesToRefresh <= 0) {
+            framesToRefresh = kRefreshFrames;
+            zombies.clear();
+            scene.ForEachObject([&](GameObject& go) {
+                if (Enemy* e = go.GetComponent<Enemy>()) zombies.emplace_back(e);
+            });
+        }
+        for (const ObjectRef<Enemy>& ref : zombies) {
+            const Enemy* e = ref.get();
+            if (!e) continue;
             if (e->isDie) {
                 if (dead.insert(e).second) ++kills;
             } else {
                 dead.erase(e);
             }
-        });
+        }
     }
 };
 
@@ -175,13 +140,14 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
             err);
         const double start = Time::timeD;
         KillCounter killed;
+        AutoplaySteering steering;
         auto ended = [&] { return !level.get() || level->isSuccess || level->isFail; };
         RunUntil(
             scene, stepFrame,
             [&] {
                 killed.Update(scene);
                 if (ended()) return true;
-                if (CharacterParent* crowd = CharacterParent::instance) Steer(scene, *crowd);
+                if (CharacterParent* crowd = CharacterParent::instance) steering.Steer(scene, *crowd);
                 return false;
             },
             kAutoplayLevelLimit);

@@ -24,23 +24,23 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-RunResult PlayTwoLevels(const TempDir& dir, const std::string& save) {
+RunResult PlayThreeLevels(const TempDir& dir, const std::string& save) {
     return RunHordeline(
-        {"--headless", "--levels", "2", "--seed", "5", "--save-dir", (dir / save).string()},
+        {"--headless", "--levels", "3", "--seed", "5", "--save-dir", (dir / save).string()},
         dir.Path());
 }
 
-TEST(AppAutoplay, PlaysTwoLevelsLogsThemAndRepeatsWithTheSameSeed) {
+TEST(AppAutoplay, PlaysThreeLevelsLogsThemAndRepeatsWithTheSameSeed) {
     TempDir dir;
-    RunResult a = PlayTwoLevels(dir, "a");
+    RunResult a = PlayThreeLevels(dir, "a");
     ASSERT_EQ(a.status, 0) << a.err;
     const std::vector<std::string> lines = Lines(a.out);
-    ASSERT_EQ(lines.size(), 3u) << a.out;
-    for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(lines.size(), 4u) << a.out;
+    for (int i = 0; i < 3; ++i)
         EXPECT_THAT(lines[i],
                     MatchesRegex("level [0-9]+: (won|lost|timed out) in [0-9]+\\.[0-9] s, "
                                  "crowd [0-9]+, zombies killed [0-9]+"));
-    EXPECT_THAT(lines[2], MatchesRegex("headless: 2 levels in .* s, [0-9]+x real time"));
+    EXPECT_THAT(lines[3], MatchesRegex("headless: 3 levels in .* s, [0-9]+x real time"));
 
     // Each level opens with "started" and closes with "completed" or "failed", in turn.
     std::vector<std::string> flow;
@@ -50,18 +50,18 @@ TEST(AppAutoplay, PlaysTwoLevelsLogsThemAndRepeatsWithTheSameSeed) {
         if (event.value("service", "") == "analytics" && event.value("kind", "") == "level")
             flow.push_back(event.value("name", ""));
     }
-    ASSERT_EQ(flow.size(), 4u) << ReadFile(dir / "a" / "events.jsonl");
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(flow.size(), 6u) << ReadFile(dir / "a" / "events.jsonl");
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(flow[2 * i], "started");
         EXPECT_THAT(flow[2 * i + 1], MatchesRegex("completed|failed"));
     }
 
-    RunResult b = PlayTwoLevels(dir, "b");
+    RunResult b = PlayThreeLevels(dir, "b");
     ASSERT_EQ(b.status, 0) << b.err;
     const std::vector<std::string> again = Lines(b.out);
-    ASSERT_EQ(again.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + 2),
-              std::vector<std::string>(lines.begin(), lines.begin() + 2));
+    ASSERT_EQ(again.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + 3),
+              std::vector<std::string>(lines.begin(), lines.begin() + 3));
 }
 
 TEST(AppAutoplay, LevelsIsAWholeNumberAndNotMixedWithARunLength) {

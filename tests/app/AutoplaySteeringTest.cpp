@@ -1,0 +1,68 @@
+// The autoplay driver's aim: the best gate ahead, and around a hazard in the way.
+#include <gtest/gtest.h>
+
+#include "AutoplaySteering.h"
+#include "game/GameTypes.h"
+#include "game/crowd/CharacterParent.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SaveStore.h"
+#include "support/SceneFixture.h"
+
+namespace hl::test {
+namespace {
+
+const char* const kTrack = R"({"objects": [
+  {"name": "PathFollower", "children": [
+    {"name": "CharacterParent", "components": {"CharacterParent": {
+      "leftEdgeT": "PathFollower/LeftEdge", "rightEdgeT": "PathFollower/RightEdge"}}},
+    {"name": "LeftEdge", "position": [-4, 0, 0]},
+    {"name": "RightEdge", "position": [4, 0, 0]}]},
+  {"name": "Gates", "position": [0, 0, 20],
+   "components": {"DoorSystem": {"doors": ["Gates/Add_1", "Gates/Multiply_2"]}},
+   "children": [
+    {"name": "Add_1", "position": [-3, 0, 0], "components": {"BoxCollider": {"isTrigger": true}}},
+    {"name": "Multiply_2", "position": [3, 0, 0], "components": {"BoxCollider": {"isTrigger": true}}}]},
+  {"name": "Wall", "tag": "Obstacle", "position": [3, 0, 8],
+   "components": {"BoxCollider": {"size": [2, 2, 2]}}}
+]})";
+
+class AutoplaySteeringTest : public SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        RegisterGameTypes(TypeRegistry::Get());
+        SaveStore::Use(&store);
+    }
+    void TearDown() override {
+        SaveStore::Use(nullptr);
+        SceneFixture::TearDown();
+    }
+    MemoryStore store;
+};
+
+TEST_F(AutoplaySteeringTest, HeadsForTheBestGateAndAroundAHazardInItsLane) {
+    ASSERT_TRUE(Load(kTrack));
+    Step();
+    CharacterParent* crowd = CharacterParent::instance.get();
+    ASSERT_NE(crowd, nullptr);
+    crowd->characterCount = 10;
+    AutoplaySteering steering;
+
+    // The wall blocks the doubling gate's lane: the crowd passes it on the free side first.
+    const float around = steering.Target(scene, *crowd);
+    EXPECT_LT(around, 3 - 1 - 0.5f);
+    EXPECT_GE(around, -4);
+
+    // Once the wall is behind, the lane of "Multiply_2" is the aim again.
+    scene.Find("Wall")->transform().SetPosition(Vector3(3, 0, -6));
+    for (int i = 0; i < 40; ++i) steering.Target(scene, *crowd);  // hazards are looked up anew
+    EXPECT_FLOAT_EQ(steering.Target(scene, *crowd), 3);
+
+    // An empty crowd gains only from the gate that adds.
+    crowd->characterCount = 0;
+    EXPECT_FLOAT_EQ(steering.Target(scene, *crowd), -3);
+}
+
+}  // namespace
+}  // namespace hl::test
