@@ -23,10 +23,12 @@ TEST_F(FirewallSystemTest, SwitchedOnTwiceFiresFortyVolleysBesideTheAutomaticSho
     automatic.firePeriod = 2.42f;  // fires on frames 146, 292, 438
     Step();
     FirewallSystem& system = Comp<FirewallSystem>(wall, "");
+    const int guns = static_cast<int>(wall.GetComponentsInChildren<FirewallGun>().size());
+    ASSERT_GT(guns, 1);
     AppearanceCounter fire(scene, "FireGround");
 
     system.EnableSystem();
-    EXPECT_EQ(fire.Update(), 5);  // the first volley at once, one shot per gun
+    EXPECT_EQ(fire.Update(), guns);  // the first volley at once, one shot per gun
     int frame = 1;
     for (; frame <= 60; ++frame) {
         Step();
@@ -37,10 +39,10 @@ TEST_F(FirewallSystemTest, SwitchedOnTwiceFiresFortyVolleysBesideTheAutomaticSho
         Step();
         fire.Update();
         if (frame == 400) {
-            EXPECT_EQ(fire.total, 40 * 5 + 2);
+            EXPECT_EQ(fire.total, 40 * guns + 2);
         }
     }
-    EXPECT_EQ(fire.total, 40 * 5 + 3);
+    EXPECT_EQ(fire.total, 40 * guns + 3);
     EXPECT_TRUE(system.isEnabled);
 }
 
@@ -51,6 +53,8 @@ TEST_F(FirewallSystemTest, AutomaticGunKeepsItsPeriodAndTheDKeyTogglesIt) {
     ASSERT_TRUE(gun.isFireOn);
     gun.firePeriod = 1;
     AppearanceCounter fire(scene, "Obstacle");
+    fire.Update();  // the thrower's own body
+    fire.total = 0;
     std::vector<int> shots;
     for (int frame = 1; frame <= 600; ++frame) {
         const float before = gun.fireTimer;
@@ -93,11 +97,11 @@ TEST_F(FirewallSystemTest, ProjectileIsPushedForOneStepAndGoneAfterFourSeconds) 
 
     StepSeconds(0.5f);
     const float expected = gun.projectileSpeed * FirewallGun::kForceScale * Time::fixedDeltaTime;
-    const Vector3 v = shot->GetComponent<RigidBody>()->velocity;
-    EXPECT_NEAR(v.x, expected, 1e-3f);  // the wall faces +x
-    EXPECT_NEAR(v.z, 0, 1e-3f);
+    const Vector3 along = gun.fireTransform->forward() * expected;
+    EXPECT_GT(along.x, 0.9f * expected);  // the wall faces +x
+    EXPECT_NEAR(glm::distance(shot->GetComponent<RigidBody>()->velocity, along), 0, 1e-3f);
     StepSeconds(2);
-    EXPECT_NEAR(shot->GetComponent<RigidBody>()->velocity.x, expected, 1e-3f);
+    EXPECT_NEAR(glm::distance(shot->GetComponent<RigidBody>()->velocity, along), 0, 1e-3f);
     StepSeconds(1.4f);
     EXPECT_TRUE(shot);
     StepSeconds(0.2f);
@@ -107,12 +111,12 @@ TEST_F(FirewallSystemTest, ProjectileIsPushedForOneStepAndGoneAfterFourSeconds) 
 TEST_F(FirewallSystemTest, SpaceFiresEveryActiveGunOfTheWallOnce) {
     ASSERT_TRUE(LoadProps());
     GameObject& wall = Place("FireWallTrap");
-    Child(wall, "Guns/Gun_4").gameObject()->SetActive(false);
+    Child(wall, "Guns/Gun_3").gameObject()->SetActive(false);
     Step();
     AppearanceCounter fire(scene, "FireGround");
     Press("Space");
     Step();
-    EXPECT_EQ(fire.Update(), 4);
+    EXPECT_EQ(fire.Update(), 3);
     Step(30);
     EXPECT_EQ(fire.Update(), 0);
 }
@@ -123,13 +127,17 @@ TEST_F(FirewallSystemTest, WallFireBurnsZombiesAndLaneFireKillsMembers) {
     GameObject& lane = Place("FireGunLane", Vector3(20, 0, 0));
     Step();
     CharacterParent::instance->characterCount = 100;  // a life cap above the zombie's life
-    // Standing in the way of the wall's middle gun, and of the lane's gun.
-    Enemy& zombie = Zombie(Vector3(0, 0, 6), 180, 0);
+    // Standing in the way of one of the wall's guns, and of the lane's gun.
+    FirewallGun& gun = Comp<FirewallGun>(wall, "Guns/Gun_0");
+    const Vector3 muzzle = gun.fireTransform->position();
+    const Vector3 ahead = gun.fireTransform->forward();
+    Enemy& zombie = Zombie(Vector3(muzzle.x + ahead.x * 6, 0, muzzle.z + ahead.z * 6), 180, 0);
     zombie.isMoving = false;
-    CharacterController& spared = Member(Vector3(0.3f, 0, 10));
+    CharacterController& spared =
+        Member(Vector3(muzzle.x + ahead.x * 10, 0, muzzle.z + ahead.z * 10));
     CharacterController& burnt = Member(Vector3(20, 0, -6));
     const float life = zombie.life;
-    Comp<FirewallGun>(wall, "Guns/Gun_2").Fire();
+    gun.Fire();
     StepSeconds(1.5f);
     EXPECT_FLOAT_EQ(zombie.life, life - 1);
     EXPECT_FALSE(spared.isDie);

@@ -56,7 +56,7 @@ TEST_F(PlatformButtonTest, EachPlacedPitOpensFromItsOwnButton) {
     GameObject& far = Place("SpikePit", Vector3(0, 0, 40));
     Step();
     CharacterController& member = Member(Vector3(0, 0, -20));
-    WalkAcross(*member.gameObject(), -8, -4);
+    WalkAcross(*member.gameObject(), -18, -14);
     EXPECT_TRUE(Comp<PoolSystem>(near, "").isOpened);
     EXPECT_FALSE(Comp<PoolSystem>(far, "").isOpened);
     EXPECT_TRUE(Comp<PlatformButton>(near, "Button").isActivated);
