@@ -11,6 +11,7 @@ namespace hl {
 namespace {
 
 constexpr float kTau = 2 * math::kPi;
+constexpr float kGripReach = 0.25f;  // how near the grip a thing must be to ride in the hand
 
 // A pose as joint angles (degrees), so two poses blend by plain interpolation.
 struct Joints {
@@ -51,9 +52,9 @@ Vector3 ArmTowards(const BodyRig& rig, int side, const Vector3& hand) {
     return Vector3(-pitch, 0, side == 0 ? roll : -roll) * math::kRad2Deg;
 }
 
-// Both hands on the gun, which the character carries at (0.25, 1.0, 0.35).
+// Both hands on the gun, which the character carries at its grip.
 void HoldGun(const BodyRig& rig, Joints& j) {
-    j.arm[0] = ArmTowards(rig, 0, {0.25f, 1.0f, 0.35f});
+    j.arm[0] = ArmTowards(rig, 0, rig.grip);
     j.arm[1] = ArmTowards(rig, 1, {0.02f, 1.04f, 0.32f});
 }
 
@@ -244,6 +245,12 @@ Matrix4 BodyCarry(std::string_view bodyMesh, std::string_view state, float timeI
     if (!rig) return Matrix4(1.0f);
     const Frames f = Build(*rig, Resolve(*rig, bodyMesh == "Zombie", state, timeInState, from));
     if (pointInBody.y > rig->neckY) return f.head * Translate({0, -rig->neckY, 0});
+    if (glm::length(pointInBody - rig->grip) < kGripReach) {
+        // In the right hand: it follows the arm from where the arm holds it at rest.
+        const Vector3 s = rig->shoulder;
+        const Matrix4 held = Translate(s) * Euler(ArmTowards(*rig, 0, rig->grip));
+        return f.arm[0] * glm::inverse(held);
+    }
     return f.torso * Translate({0, -rig->hipY, 0});
 }
 

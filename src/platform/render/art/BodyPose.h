@@ -37,9 +37,10 @@ void PoseBody(std::string_view bodyMesh, std::string_view state, float timeInSta
 inline constexpr float kPoseBlendSeconds = 0.15f;
 
 // The motion, in body object space, of a thing rigidly attached to the body at `pointInBody`
-// (a gun, a helmet, a bomb on the back): the head's above the neck, the torso's below. Identity
-// at rest. Draw such a thing at body * carry * inverse(body) * (its own world matrix), so that
-// a gun stays in the hands and a helmet on the head as the body moves and falls.
+// (a gun, a helmet, a bomb on the back): the right hand's near the grip where a gun or sword is
+// held, the head's above the neck, the torso's elsewhere. Identity at rest. Draw such a thing at
+// body * carry * inverse(body) * (its own world matrix), so that a gun stays in the hands and a
+// helmet on the head as the body moves and falls.
 Matrix4 BodyCarry(std::string_view bodyMesh, std::string_view state, float timeInState,
                   const Vector3& pointInBody, const PoseFrom* from = nullptr);
 

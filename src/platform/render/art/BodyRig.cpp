@@ -3,19 +3,28 @@
 namespace hl {
 namespace {
 
-const BodyRig kCharacter{"Character.Torso",
-                         "Character.Head",
-                         "Character.Arm",
-                         "Character.Leg",
-                         0.78f,
-                         0.12f,
-                         1.44f,
-                         Vector3(0.29f, 1.38f, 0),
-                         0.5f,
-                         false};
-const BodyRig kZombie{"Zombie.Torso", "Zombie.Head", "Zombie.Arm", "Zombie.Leg",
-                      0.76f,          0.13f,         1.40f,        Vector3(0.30f, 1.34f, 0),
-                      0.52f,          true};
+const BodyRig kCharacter{.torso = "Character.Torso",
+                         .head = "Character.Head",
+                         .arm = "Character.Arm",
+                         .leg = "Character.Leg",
+                         .hipY = 0.78f,
+                         .hipX = 0.12f,
+                         .neckY = 1.44f,
+                         .shoulder = Vector3(0.29f, 1.38f, 0),
+                         .armLength = 0.5f,
+                         .headTinted = false,
+                         .grip = Vector3(0.25f, 1.0f, 0.35f)};
+const BodyRig kZombie{.torso = "Zombie.Torso",
+                      .head = "Zombie.Head",
+                      .arm = "Zombie.Arm",
+                      .leg = "Zombie.Leg",
+                      .hipY = 0.76f,
+                      .hipX = 0.13f,
+                      .neckY = 1.40f,
+                      .shoulder = Vector3(0.30f, 1.34f, 0),
+                      .armLength = 0.52f,
+                      .headTinted = true,
+                      .grip = Vector3(0.35f, 1.0f, 0.3f)};
 
 const Color kSkin = ArtColor(0xF2C29A);
 const Color kHair = ArtColor(0x4A2E1E);

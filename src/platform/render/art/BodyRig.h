@@ -16,6 +16,7 @@ struct BodyRig {
     Vector3 shoulder;                        // right shoulder (x > 0); the left mirrors it
     float armLength;                         // shoulder to the centre of the hand
     bool headTinted;                         // the character's face keeps its skin colour
+    Vector3 grip;  // what the right hand holds at rest (the gun, the sword) is carried from here
 };
 
 // Null for a mesh that is not a posed body.

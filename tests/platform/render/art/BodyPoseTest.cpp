@@ -124,17 +124,27 @@ TEST(BodyPose, AStateChangeFadesInFromWhereTheBodyWas) {
     }
 }
 
-// Guns ride in the character's hands, helmets on heads, whatever the body does.
+// Guns and swords ride in the right hand, helmets on heads, whatever the body does.
 TEST(BodyPose, AttachedThingsFollowTheBody) {
-    const Vector3 gun(0.25f, 1.0f, 0.35f);
     const Vector4 hand(0, -0.48f, 0, 1);  // the right hand in its arm's space
-    for (const char* state : {"isRun", "isIdle", "isIdleFire"}) {
-        for (float t = 0; t < 2; t += 0.05f) {
-            const auto parts = Pose("Character", state, t);
-            const Vector3 held(BodyCarry("Character", state, t, gun) * Vector4(gun, 1));
-            EXPECT_LT(glm::length(Vector3(parts[2].local * hand) - held), 0.08f)
-                << state << " at " << t;
-        }
+    const struct {
+        const char* body;
+        Vector3 grip;  // where the data places the gun or the sword
+    } holders[] = {{"Character", {0.25f, 1.0f, 0.35f}}, {"Zombie", {0.35f, 1.0f, 0.3f}}};
+    for (const auto& h : holders)
+        for (const char* state : kStates)
+            for (float t = 0; t < 2; t += 0.05f) {
+                const auto parts = Pose(h.body, state, t);
+                const Vector3 held(BodyCarry(h.body, state, t, h.grip) * Vector4(h.grip, 1));
+                EXPECT_LT(glm::length(Vector3(parts[2].local * hand) - held), 0.08f)
+                    << h.body << " " << state << " at " << t;
+            }
+    // Where the hand holds the gun still, the gun moves exactly as the chest does.
+    const Vector3 gun(0.25f, 1.0f, 0.35f), chest(0, 1.2f, 0);
+    for (float t = 0; t < 1; t += 0.1f) {
+        const Matrix4 a = BodyCarry("Character", "isRun", t, gun);
+        const Matrix4 b = BodyCarry("Character", "isRun", t, chest);
+        EXPECT_LT(glm::length(Vector3((a - b) * Vector4(gun, 1))), 1e-4f);
     }
     for (const char* body : kBodies) {
         const Vector3 helmet(0, 1.8f, 0), bomb(0, 1.3f, -0.3f);
