@@ -14,6 +14,7 @@
 #include "platform/render/ui/GlyphAtlas.h"
 #include "platform/render/ui/TextLayout.h"
 #include "platform/render/ui/UiIcons.h"
+#include "platform/render/ui/Utf8.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -196,6 +197,20 @@ void UiPainter::PaintText(std::string_view text, const ScreenRect& box, float pi
         out.Glyph(toScreen, Vector2(topLeft.x, topLeft.y - size.y), size, a->uvMin, a->uvMax,
                   fieldScale, outline, g.face == 0 ? 0.0f : weight, color);
     }
+}
+
+void UiPainter::Warm(const Scene& scene, std::string_view extra) {
+    if (fonts_.empty()) return;
+    // Room is kept for what is actually drawn.
+    if (atlas_.fullness() > 0.75f) return;
+    const auto warm = [&](std::string_view text) {
+        for (char32_t c : DecodeUtf8(text)) atlas_.Prefetch(fonts_, fonts_.FaceFor(c), c);
+    };
+    warm(extra);
+    scene.ForEachObject([&](GameObject& go) {
+        if (const Text* t = go.GetComponent<Text>()) warm(t->text);
+        if (const TextMesh* t = go.GetComponent<TextMesh>()) warm(t->text);
+    });
 }
 
 void UiPainter::PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjection,

@@ -38,6 +38,10 @@ class UiPainter {
     void PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjection, Vector2 screen,
                           UiDrawList& out);
     void PaintCanvases(const Scene& scene, Vector2 screen, UiDrawList& out);
+    // Has the glyphs of every text in the scene, shown or not, and of `extra` made off the
+    // frame loop (GlyphAtlas::Prefetch): panels that open later draw without a pause.
+    void Warm(const Scene& scene, std::string_view extra = {});
+
     void PaintText(std::string_view text, const ScreenRect& box, float pixelHeight,
                    TextAnchor alignment, const Color& color, const glm::mat3& toScreen, bool wrap,
                    UiDrawList& out);

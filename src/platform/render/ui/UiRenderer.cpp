@@ -73,6 +73,11 @@ void main() {
 }
 )";
 
+// Digits, signs and letters that changing texts (counters, prices, timers) are made of.
+constexpr const char* kWarmText =
+    "0123456789+-x×÷%.,:!?()/ abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr int kWarmPeriod = 120;  // [frames]
+
 }  // namespace
 
 struct UiRenderer::Impl {
@@ -83,6 +88,7 @@ struct UiRenderer::Impl {
     GLuint shapeProgram = 0, textProgram = 0, vao = 0, vbo = 0, ebo = 0, texture = 0;
     GLint shapeScreen = -1, textScreen = -1;
     int uploadedGeneration = -1;
+    int framesToWarm = 0;
 
     ~Impl() {
         if (texture) glDeleteTextures(1, &texture);
@@ -169,6 +175,12 @@ void UiRenderer::Draw(Scene& scene, int width, int height, const Matrix4& viewPr
     const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     // A full atlas is rebuilt from what is drawn from now on.
     if (m.atlas.overflowed()) m.atlas.Clear();
+    // Now and then, glyphs for texts not shown yet: a panel opening later has them ready.
+    m.atlas.Adopt();
+    if (--m.framesToWarm <= 0) {
+        m.painter.Warm(scene, kWarmText);
+        m.framesToWarm = kWarmPeriod;
+    }
     m.list.Clear();
     m.painter.PaintWorldLabels(scene, viewProjection, screen, m.list);
     m.painter.PaintCanvases(scene, screen, m.list);

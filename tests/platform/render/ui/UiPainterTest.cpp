@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "UiFonts.h"
@@ -209,6 +211,24 @@ TEST_F(UiPainterTest, TextIsScaledWithTheCanvasAndCentredInItsRectangle) {
         EXPECT_GT(bottom, r.min.y - slack);
         EXPECT_LT(top, r.max().y + slack);
     }
+}
+
+TEST_F(UiPainterTest, WarmingMakesTheGlyphsOfHiddenPanelsBeforeTheyOpen) {
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "C", "components": {"Canvas": {}}, "children": [
+      {"name": "Shop", "active": false, "components": {"RectTransform": {"sizeDelta": [400, 200]},
+         "Text": {"text": "商店 99"}}}]}]})"));
+    UiPainter painter(Fonts(), atlas);
+    painter.Warm(scene, "0");
+    // Made off the frame loop, packed when adopted.
+    for (int i = 0; i < 500 && !atlas.made(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(atlas.glyphCount(), 0);
+    atlas.Adopt();
+    const int made = atlas.glyphCount();
+    EXPECT_EQ(made, 5);  // 商, 店, the blank space, 9 and the extra 0
+    Get("C/Shop")->SetActive(true);
+    EXPECT_FALSE(Glyphs(Paint({1080, 1920})).empty());
+    EXPECT_EQ(atlas.glyphCount(), made);
 }
 
 TEST_F(UiPainterTest, WorldLabelsFollowTheCameraAndShrinkWithDistance) {
