@@ -126,6 +126,8 @@ void ShopController::SelectCharacter(int index, ItemStatus itemStatus) {
 }
 
 void ShopController::ChangeSelectedWeapon(int index) {
+    // A weapon without a cell could never be shown or changed again: the old one stays.
+    if (index < 0 || index >= static_cast<int>(weaponItems.size())) return;
     // The old selection is demoted first, so two weapons are never both "Selected".
     SaveStore::SetString(SaveKeys::WeaponItem(selectedWeaponItem), SaveKeys::StatusObtained);
     SaveStore::SetString(SaveKeys::WeaponItem(index), SaveKeys::StatusSelected);
@@ -133,6 +135,7 @@ void ShopController::ChangeSelectedWeapon(int index) {
 }
 
 void ShopController::ChangeSelectedCharacter(int index) {
+    if (index < 0 || index >= static_cast<int>(characterItems.size())) return;
     SaveStore::SetString(SaveKeys::CharacterItem(selectedCharacterItem), SaveKeys::StatusObtained);
     SaveStore::SetString(SaveKeys::CharacterItem(index), SaveKeys::StatusSelected);
     UpdateCharacterItems();

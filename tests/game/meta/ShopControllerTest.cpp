@@ -110,6 +110,17 @@ TEST_F(ShopControllerTest, PressingAnObtainedWeaponSelectsIt) {
     EXPECT_EQ(FaceOf(WeaponCell(1)), kSelected);
 }
 
+TEST_F(ShopControllerTest, SelectionsWithoutACellKeepTheCurrentOnes) {
+    LoadWith(0, {});
+    shop().ChangeSelectedWeapon(10);
+    shop().ChangeSelectedWeapon(-1);
+    shop().ChangeSelectedCharacter(6);
+    EXPECT_EQ(Weapon(0), "Selected");
+    EXPECT_FALSE(SaveStore::HasKey("WeaponItem_10"));
+    EXPECT_EQ(Character(0), "Selected");
+    EXPECT_FALSE(SaveStore::HasKey("CharacterItem_6"));
+}
+
 TEST_F(ShopControllerTest, SelectedAndLockedWeaponsIgnorePresses) {
     LoadWith(0, {});
     WeaponCell(0).Press();
