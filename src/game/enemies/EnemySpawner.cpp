@@ -181,6 +181,11 @@ void EnemySpawner::SetFinishSettings() {
         if (Enemy* enemy = zombie ? zombie->GetComponent<Enemy>() : nullptr)
             enemy->isPoolable = false;
     }
+    // Nobody is left to fight: with spawning stopped no death would ever come to win the
+    // level, which would wait at the finish for ever.
+    const CharacterParent* crowd = CharacterParent::instance.get();
+    if (enemyList.empty() && (!crowd || !crowd->isMoving))
+        if (LevelController* level = LevelController::instance.get()) level->LevelSuccess();
 }
 
 void EnemySpawner::AddOldEnemies(const std::vector<ObjectRef<GameObject>>& oldEnemies) {

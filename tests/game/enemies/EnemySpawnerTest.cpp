@@ -215,6 +215,23 @@ TEST_F(SpawnerScene, AZombieReusedFromThePoolLosesItsSuicideFlag) {
     EXPECT_FALSE(e->isDie);
 }
 
+// Every zombie fell before the finish (to the guns or a trap): the stop at the finish wins at
+// once, since with spawning over no death would ever come.
+TEST_F(SpawnerScene, ACrowdThatStopsWithNoZombieLeftWinsAtOnce) {
+    LoadSpawners(std::string(kTemplates) + R"("enemySpawnRate": 0.2, "maxEnemyCount": 2)");
+    EnemySpawner& s = first();
+    CharacterParent::instance->isMoving = true;
+    s.StartSpawn();
+    StepSeconds(0.5f);
+    std::vector<GameObject*> listed;
+    for (auto& e : s.enemyList) listed.push_back(e);
+    for (GameObject* go : listed) go->GetComponent<Enemy>()->Die();
+    ASSERT_TRUE(s.enemyList.empty());
+    CharacterParent::instance->isMoving = false;
+    s.SetFinishSettings();
+    EXPECT_TRUE(LevelController::instance->isSuccess);
+}
+
 // The level is won by the last listed zombie leaving after the crowd stopped, once.
 TEST_F(SpawnerScene, WinsOnceWhenTheLastListedZombieGoesAfterTheCrowdStopped) {
     LoadSpawners(std::string(kTemplates) + R"("enemySpawnRate": 0.2, "maxEnemyCount": 3)");
