@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/render/ui/UiDrawList.h"
 #include "platform/render/ui/UiPainter.h"
@@ -84,10 +85,21 @@ void PaintAdOverlay(const AdOverlayLayout& l, UiPainter& painter, UiDrawList& ou
     out.Shape(id, c.center(), c.size * 0.5f, 48 * u, UiShade::Box, face);
     out.Shape(id, c.center() + Vector2(0, c.size.y * 0.12f), Vector2(150 * u, 150 * u), 0,
               UiShade::Ellipse, {1, 1, 1, 0.9f});
-    painter.PaintText(l.rewarded ? "▶" : "★",
-                      ScreenRect{c.center() + Vector2(-150 * u, c.size.y * 0.12f - 150 * u),
-                                 Vector2(300 * u, 300 * u)},
-                      170 * u, TextAnchor::MiddleCenter, face, id, false, out);
+    const Vector2 mark = c.center() + Vector2(0, c.size.y * 0.12f);
+    if (l.rewarded) {
+        out.Polygon(
+            id,
+            {mark + Vector2(-45, -70) * u, mark + Vector2(75, 0) * u, mark + Vector2(-45, 70) * u},
+            face);
+    } else {
+        std::vector<Vector2> star{mark};
+        for (int i = 0; i <= 10; ++i) {
+            const float a = (90 + 36.0f * i) * math::kDeg2Rad;
+            const float r = (i % 2 == 0 ? 95.0f : 40.0f) * u;
+            star.push_back(mark + Vector2(std::cos(a), std::sin(a)) * r);
+        }
+        out.Polygon(id, star, face);
+    }
     painter.PaintText(l.rewarded ? "Rewarded video" : "Interstitial ad",
                       Rect(c.min.x, c.min.y + 60 * u, c.size.x, 150 * u), 80 * u,
                       TextAnchor::MiddleCenter, {1, 1, 1, 1}, id, false, out);

@@ -186,7 +186,10 @@ void UiPainter::PaintText(std::string_view text, const ScreenRect& box, float pi
     const float fieldScale = pixelHeight / GlyphAtlas::kBaseHeight;
     // Thick enough to read over a bright sky; with the extra weight, inside the field's margin.
     const float margin = (GlyphAtlas::kPadding - 1.5f) * fieldScale;
-    const float outline = std::clamp(pixelHeight * 0.07f, 0.0f, margin * 0.7f);
+    // Dark text on the light strips it is put on reads better without the dark edge.
+    const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+    const float outline =
+        luminance < 0.45f ? 0.0f : std::clamp(pixelHeight * 0.07f, 0.0f, margin * 0.7f);
     // The CJK face has no bold cut: its strokes are thickened to sit with the bold Latin.
     const float weight = std::min(pixelHeight * 0.035f, margin * 0.3f);
     for (const LaidGlyph& g : block.glyphs) {

@@ -12,7 +12,8 @@
 //                           "button" a rounded button with a lip, any other name a rounded tile
 //   Button                  pressed darkens its image, not interactable greys it out
 //   Slider without images   a track, a fill and a round handle
-//   Text                    bold, with a soft dark outline so it reads over the world
+//   Text                    bold, light text with a soft dark outline so it reads over the
+//                           world; the Text.font name is not used (one bold face, CJK after)
 #include <glm/glm.hpp>
 #include <string_view>
 
