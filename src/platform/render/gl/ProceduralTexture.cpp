@@ -17,6 +17,7 @@ uint32_t Hash(uint32_t x, uint32_t y) {
 // shows through.
 void Ground(TextureImage& img) {
     img.width = img.height = 256;
+    img.worldMetres = 6;
     img.rgba.resize(256 * 256 * 4);
     constexpr int kSlab = 64;
     for (int y = 0; y < 256; ++y) {

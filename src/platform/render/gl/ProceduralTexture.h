@@ -11,6 +11,9 @@ struct TextureImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
+    // > 0: laid on the ground in world space, one repeat every so many metres, so that the
+    // paving keeps its size however a ground piece is scaled.
+    float worldMetres = 0;
 };
 
 // False when no texture has that name.

@@ -12,6 +12,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/art/MeshLibrary.h"
+#include "platform/render/gl/MeshLod.h"
 #include "platform/render/gl/RenderList.h"
 #include "platform/services/GameLog.h"
 
@@ -62,6 +63,12 @@ void SceneCollector::Collect(const Scene& scene, const CollectView& view, Render
     trails_.BeginFrame(view.dt);
     culled_ = 0;
     for (const GameObject* root : scene.roots()) Visit(root->transform(), nullptr, out);
+}
+
+const MeshData* SceneCollector::Detail(const MeshData* mesh, float radius, float distance) const {
+    if (!mesh || view_.pixelsPerUnit <= 0 || distance <= 1e-3f) return mesh;
+    if (radius * view_.pixelsPerUnit / distance < kLodPixels) return &LodOf(*mesh);
+    return mesh;
 }
 
 void SceneCollector::Visit(const Transform& t, const Body* carry, RenderList& out) {
@@ -130,9 +137,12 @@ void SceneCollector::Visit(const Transform& t, const Body* carry, RenderList& ou
                 }
                 parts_.clear();
                 PoseBody(renderer->mesh, state, time, parts_, fromPtr);
+                const float distance = glm::distance(feet, view_.cameraPosition);
                 for (const PartPose& part : parts_) {
+                    if (!part.mesh) continue;
                     inst.model = world * part.local;
-                    out.Add(part.mesh, texture, transparent, inst);
+                    out.Add(Detail(part.mesh, BoundsOf(*part.mesh).radius * s, distance), texture,
+                            transparent, inst);
                 }
                 if (renderer->castShadows)
                     out.AddBlobShadow(feet + Vector3(0, kShadowLift, 0), kShadowRadius * s,
@@ -156,15 +166,17 @@ void SceneCollector::Visit(const Transform& t, const Body* carry, RenderList& ou
                              carry->inverse * world;
             }
             const Vector3 centre(inst.model * Vector4(b.centre, 1));
-            if (frustum_.Sees(centre, b.radius * MaxScale(inst.model)))
-                out.Add(mesh, texture, transparent, inst);
+            const float radius = b.radius * MaxScale(inst.model);
+            if (frustum_.Sees(centre, radius))
+                out.Add(Detail(mesh, radius, glm::distance(centre, view_.cameraPosition)), texture,
+                        transparent, inst);
             else
                 ++culled_;
         }
     }
 
     if (particles) {
-        static const MeshData* dot = MeshLibrary::Find("Sphere");
+        static const MeshData* dot = MeshLibrary::Find("Cube");  // 12 triangles: bursts are many
         particles_.Emit(*particles, Vector3(t.localToWorldMatrix()[3]), dot, out);
     }
     if (trail) trails_.Emit(*trail, Vector3(t.localToWorldMatrix()[3]), view_.cameraPosition, out);

@@ -23,6 +23,9 @@ struct CollectView {
     Matrix4 viewProjection{1.0f};
     Vector3 cameraPosition{0, 0, 0};
     float dt = 0;  // [s] game time since the last frame: animations, particles, trails
+    // Screen pixels per world unit at a distance of one unit (height / (2 tan(fov / 2))), for
+    // drawing small things with fewer faces (MeshLod.h); 0 draws every mesh in full.
+    float pixelsPerUnit = 0;
 };
 
 class SceneCollector {
@@ -43,6 +46,8 @@ class SceneCollector {
         Matrix4 inverse{1.0f};
     };
     void Visit(const Transform& t, const Body* carry, RenderList& out);
+    // The mesh to draw for something of `radius` [u] at `distance` from the camera.
+    const MeshData* Detail(const MeshData* mesh, float radius, float distance) const;
 
     BodyClock clock_;
     ParticleField particles_;

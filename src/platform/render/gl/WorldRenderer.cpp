@@ -1,6 +1,7 @@
 #include "platform/render/gl/WorldRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -56,7 +57,11 @@ MeshData ShadowQuad() {
 struct WorldRenderer::Impl {
     WorldShader shader;
     std::unordered_map<const MeshData*, GpuMesh> meshes;
-    std::map<std::string, GLuint, std::less<>> textures;
+    struct Tex {
+        GLuint id = 0;
+        float worldMetres = 0;
+    };
+    std::map<std::string, Tex, std::less<>> textures;
     GLuint white = 0;
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;  // in instances
@@ -73,7 +78,8 @@ struct WorldRenderer::Impl {
             glDeleteBuffers(1, &g.vbo);
             glDeleteBuffers(1, &g.ibo);
         }
-        for (auto& [name, tex] : textures) glDeleteTextures(1, &tex);
+        for (auto& [name, tex] : textures)
+            if (tex.id != white) glDeleteTextures(1, &tex.id);
         glDeleteTextures(1, &white);
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteVertexArrays(1, &ribbonVao);
@@ -116,8 +122,8 @@ struct WorldRenderer::Impl {
         return meshes.emplace(&data, g).first->second;
     }
 
-    GLuint Texture(const std::string& name) {
-        if (name.empty()) return white;
+    Tex Texture(const std::string& name) {
+        if (name.empty()) return {white, 0};
         auto it = textures.find(name);
         if (it != textures.end()) return it->second;
         TextureImage img;
@@ -135,8 +141,7 @@ struct WorldRenderer::Impl {
         } else {
             Log::Warning("render: no texture named \"" + name + "\"; drawn untextured");
         }
-        textures.emplace(name, tex);
-        return tex;
+        return textures.emplace(name, Tex{tex, img.worldMetres}).first->second;
     }
 
     // Copies every batch's instances into the one instance buffer, in batch order.
@@ -271,7 +276,9 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
         viewProjection_ = projection * view;
 
         r.list.Clear();
-        r.collector.Collect(scene, {viewProjection_, eye, dt}, r.list);
+        const float pixelsPerUnit = static_cast<float>(height) /
+                                    (2 * std::tan(glm::radians(camera->fieldOfView) / 2));
+        r.collector.Collect(scene, {viewProjection_, eye, dt, pixelsPerUnit}, r.list);
         size_t total = r.list.instanceCount();
         r.UploadInstances(total + r.list.shadows().size());
 
@@ -308,7 +315,10 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
                 glDepthMask(GL_FALSE);
                 blending = true;
             }
-            glBindTexture(GL_TEXTURE_2D, r.Texture(b.texture));
+            const Impl::Tex tex = r.Texture(b.texture);
+            glBindTexture(GL_TEXTURE_2D, tex.id);
+            glUniform1i(r.shader.worldUv, tex.worldMetres > 0 ? 1 : 0);
+            if (tex.worldMetres > 0) glUniform1f(r.shader.uvMetres, tex.worldMetres);
             r.DrawInstanced(*b.mesh, at, b.instances.size(), stats_.drawCalls);
             at += b.instances.size();
         }
@@ -317,6 +327,7 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glBindTexture(GL_TEXTURE_2D, r.white);
+        glUniform1i(r.shader.worldUv, 0);
         if (!r.list.shadows().empty()) {
             glUniform1i(r.shader.mode, static_cast<GLint>(WorldMode::BlobShadow));
             glEnable(GL_POLYGON_OFFSET_FILL);

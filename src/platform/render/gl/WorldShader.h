@@ -24,7 +24,8 @@ enum class WorldMode : GLint { Lit = 0, BlobShadow = 1, Ribbon = 2 };
 struct WorldShader {
     GLuint program = 0;
     GLint viewProjection = -1, mode = -1, texture = -1, lightDirection = -1, lightColor = -1,
-          skyColor = -1, groundColor = -1, fogColor = -1, fogRange = -1, cameraPosition = -1;
+          skyColor = -1, groundColor = -1, fogColor = -1, fogRange = -1, cameraPosition = -1,
+          worldUv = -1, uvMetres = -1;
 
     bool Build(std::string& error);
     void Destroy();

@@ -1,0 +1,91 @@
+#include "platform/render/gl/MeshLod.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+#include "platform/render/gl/Frustum.h"
+
+namespace hl {
+
+namespace {
+
+using Cell = std::array<int, 3>;
+
+MeshData Simplify(const MeshData& mesh) {
+    const MeshBounds& b = BoundsOf(mesh);
+    const float size = std::max(b.radius / 2.0f, 1e-3f);
+    auto cellOf = [&](const Vector3& p) {
+        return Cell{static_cast<int>(std::floor(p.x / size)), static_cast<int>(std::floor(p.y / size)),
+                    static_cast<int>(std::floor(p.z / size))};
+    };
+    // Each cell's vertices meet at their average.
+    std::map<Cell, std::pair<Vector3, int>> cells;
+    for (const MeshVertex& v : mesh.vertices) {
+        auto& [sum, n] = cells[cellOf(v.position)];
+        sum += v.position;
+        ++n;
+    }
+    std::map<Cell, Vector3> at;
+    for (const auto& [cell, sum] : cells) at[cell] = sum.first / static_cast<float>(sum.second);
+
+    MeshData out;
+    std::set<std::array<Cell, 3>> seen;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const MeshVertex* v[3] = {&mesh.vertices[mesh.indices[i]], &mesh.vertices[mesh.indices[i + 1]],
+                                  &mesh.vertices[mesh.indices[i + 2]]};
+        const Cell c[3] = {cellOf(v[0]->position), cellOf(v[1]->position), cellOf(v[2]->position)};
+        if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;  // collapsed
+        // The same face met again (two faces folded onto one): once is enough.
+        std::array<Cell, 3> key{c[0], c[1], c[2]};
+        while (key[0] > key[1] || key[0] > key[2]) std::rotate(key.begin(), key.begin() + 1, key.end());
+        if (!seen.insert(key).second) continue;
+        const Vector3 p[3] = {at[c[0]], at[c[1]], at[c[2]]};
+        Vector3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
+        const float len = glm::length(n);
+        if (len < 1e-9f) continue;
+        n /= len;
+        // Keep the original facing, and the original tie between winding and facing: the
+        // collapse may have turned the face over.
+        const Vector3 was = v[0]->normal + v[1]->normal + v[2]->normal;
+        const Vector3 wound = glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
+        const bool woundAlong = glm::dot(wound, was) >= 0;
+        const bool nowAlong = glm::dot(n, was) >= 0;
+        const bool flip = woundAlong != nowAlong;
+        if (!nowAlong) n = -n;
+        const auto base = static_cast<uint32_t>(out.vertices.size());
+        for (int k = 0; k < 3; ++k) out.vertices.push_back({p[k], n, v[k]->color, v[k]->uv});
+        if (flip)
+            out.indices.insert(out.indices.end(), {base, base + 2, base + 1});
+        else
+            out.indices.insert(out.indices.end(), {base, base + 1, base + 2});
+    }
+    return out;
+}
+
+}  // namespace
+
+const MeshData& LodOf(const MeshData& mesh) {
+    static std::mutex lock;
+    static std::unordered_map<const MeshData*, std::unique_ptr<MeshData>> cache;
+    std::lock_guard guard(lock);
+    auto it = cache.find(&mesh);
+    if (it == cache.end()) {
+        std::unique_ptr<MeshData> lod;
+        if (mesh.indices.size() / 3 > kLodMinTriangles) {
+            lod = std::make_unique<MeshData>(Simplify(mesh));
+            // Not worth a second mesh unless it saves a good part of the work.
+            if (lod->indices.empty() || lod->indices.size() * 10 > mesh.indices.size() * 7)
+                lod.reset();
+        }
+        it = cache.emplace(&mesh, std::move(lod)).first;
+    }
+    return it->second ? *it->second : mesh;
+}
+
+}  // namespace hl

@@ -1,0 +1,19 @@
+#pragma once
+// A lighter stand-in of a mesh for when it covers only a few pixels: vertices clustered on a
+// grid (half the mesh's radius) and faces kept flat, with their colours. A software
+// rasteriser pays for every vertex, and a round head 12 pixels across looks the same with a
+// quarter of its faces.
+#include "platform/render/art/MeshData.h"
+
+namespace hl {
+
+// The stand-in of `mesh` (built once, kept for the program's life), or `mesh` itself when it
+// is too small to gain from one.
+const MeshData& LodOf(const MeshData& mesh);
+
+// Meshes with more triangles than this get a stand-in.
+inline constexpr size_t kLodMinTriangles = 64;
+// Below this on-screen radius [px] the stand-in is drawn.
+inline constexpr float kLodPixels = 12;
+
+}  // namespace hl
