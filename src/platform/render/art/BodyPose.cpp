@@ -54,8 +54,17 @@ Vector3 ArmTowards(const BodyRig& rig, int side, const Vector3& hand) {
 
 // Both hands on the gun, which the character carries at its grip.
 void HoldGun(const BodyRig& rig, Joints& j) {
-    j.arm[0] = ArmTowards(rig, 0, rig.grip);
-    j.arm[1] = ArmTowards(rig, 1, {0.02f, 1.04f, 0.32f});
+    struct Hold {
+        Vector3 right, left;
+    };
+    auto Aim = [](const BodyRig& r) {
+        return Hold{ArmTowards(r, 0, r.grip), ArmTowards(r, 1, {0.02f, 1.04f, 0.32f})};
+    };
+    static const Hold character = Aim(*FindBodyRig("Character"));
+    static const Hold zombie = Aim(*FindBodyRig("Zombie"));
+    const Hold& h = &rig == FindBodyRig("Zombie") ? zombie : character;
+    j.arm[0] = h.right;
+    j.arm[1] = h.left;
 }
 
 void Stride(Joints& j, float phase, float swing) {
@@ -204,6 +213,34 @@ Frames Build(const BodyRig& rig, const Joints& j) {
     return f;
 }
 
+// The last pose built, per thread: a body is posed and then asked for the carry of each thing
+// it holds or wears, all at the same time.
+const Frames& FramesFor(const BodyRig& rig, std::string_view bodyMesh, std::string_view state,
+                        float t, const PoseFrom* from) {
+    struct Cached {
+        const BodyRig* rig = nullptr;
+        std::string state, fromState;
+        float t = 0, fromTime = 0;
+        bool hasFrom = false;
+        Frames frames;
+    };
+    thread_local Cached cache;
+    const bool blending = from && t < kPoseBlendSeconds;
+    if (cache.rig == &rig && cache.t == t && cache.state == state && cache.hasFrom == blending &&
+        (!blending || (cache.fromState == from->state && cache.fromTime == from->timeInState)))
+        return cache.frames;
+    cache.rig = &rig;
+    cache.state.assign(state);
+    cache.t = t;
+    cache.hasFrom = blending;
+    if (blending) {
+        cache.fromState.assign(from->state);
+        cache.fromTime = from->timeInState;
+    }
+    cache.frames = Build(rig, Resolve(rig, bodyMesh == "Zombie", state, t, from));
+    return cache.frames;
+}
+
 struct RigMeshes {
     const MeshData *torso, *head, *arm, *leg;
 };
@@ -229,7 +266,7 @@ void PoseBody(std::string_view bodyMesh, std::string_view state, float timeInSta
               std::vector<PartPose>& out, const PoseFrom* from) {
     const BodyRig* rig = FindBodyRig(bodyMesh);
     if (!rig) return;
-    const Frames f = Build(*rig, Resolve(*rig, bodyMesh == "Zombie", state, timeInState, from));
+    const Frames& f = FramesFor(*rig, bodyMesh, state, timeInState, from);
     const RigMeshes& m = MeshesOf(bodyMesh);
     out.push_back({m.torso, f.torso, true});
     out.push_back({m.head, f.head, rig->headTinted});
@@ -243,13 +280,16 @@ Matrix4 BodyCarry(std::string_view bodyMesh, std::string_view state, float timeI
                   const Vector3& pointInBody, const PoseFrom* from) {
     const BodyRig* rig = FindBodyRig(bodyMesh);
     if (!rig) return Matrix4(1.0f);
-    const Frames f = Build(*rig, Resolve(*rig, bodyMesh == "Zombie", state, timeInState, from));
+    const Frames& f = FramesFor(*rig, bodyMesh, state, timeInState, from);
     if (pointInBody.y > rig->neckY) return f.head * Translate({0, -rig->neckY, 0});
     if (glm::length(pointInBody - rig->grip) < kGripReach) {
         // In the right hand: it follows the arm from where the arm holds it at rest.
-        const Vector3 s = rig->shoulder;
-        const Matrix4 held = Translate(s) * Euler(ArmTowards(*rig, 0, rig->grip));
-        return f.arm[0] * glm::inverse(held);
+        auto Release = [](const BodyRig& r) {
+            return glm::inverse(Translate(r.shoulder) * Euler(ArmTowards(r, 0, r.grip)));
+        };
+        static const Matrix4 character = Release(*FindBodyRig("Character"));
+        static const Matrix4 zombie = Release(*FindBodyRig("Zombie"));
+        return f.arm[0] * (bodyMesh == "Zombie" ? zombie : character);
     }
     return f.torso * Translate({0, -rig->hipY, 0});
 }
