@@ -63,6 +63,10 @@ class Expander {
     void Pickup(const Json& item, const std::string& at, float distance, float side);
     void Collectable(const Json& item, const std::string& at, float distance, float side);
     void Prop(const Json& item, const std::string& at, float distance, float side);
+    // Traps and set-pieces by kind ("pit", "ball", ...), placed and checked by their rules.
+    void Piece(const Json& item, const std::string& at, float distance, float side);
+    static bool IsPieceKind(const std::string& kind);
+    static std::string PieceKinds();  // ", pit, firewall, ..."
     void Build();
     void CheckSpawners();
 

@@ -158,7 +158,9 @@ void Expander::ReadItem(const Json& item, size_t index) {
         return;
     }
     if (Number(item, "side", at, side, false)) {
-        const float half = track_.width() * 0.5f * (kind == "prop" ? 2.0f : 1.0f);
+        // Props and set-pieces may stand beside the track; their rules say how far.
+        const bool beside = kind == "prop" || IsPieceKind(kind);
+        const float half = track_.width() * 0.5f * (beside ? 3.0f : 1.0f);
         if (std::abs(side) > half) {
             Error(at + "/side", "the side offset " + Format(side) + " lies off the track (within ±" +
                                     Format(half) + ")");
@@ -173,6 +175,8 @@ void Expander::ReadItem(const Json& item, size_t index) {
         Collectable(item, at, distance, side);
     } else if (kind == "prop") {
         Prop(item, at, distance, side);
+    } else if (IsPieceKind(kind)) {
+        Piece(item, at, distance, side);
     } else if (spawner) {
         CheckKeys(item, at, {"kind", "at", "values"});
         Json values = Json::object();
@@ -184,8 +188,8 @@ void Expander::ReadItem(const Json& item, size_t index) {
         }
         spawners_.push_back({distance, std::move(values), at});
     } else {
-        Error(at + "/kind", "unknown kind " + Quote(kind) +
-                                " (gates, pickup, collectable, spawner or prop)");
+        Error(at + "/kind", "unknown kind " + Quote(kind) + " (gates, pickup, collectable, spawner, prop" +
+                                PieceKinds() + ")");
     }
 }
 

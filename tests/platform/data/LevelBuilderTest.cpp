@@ -62,7 +62,8 @@ const char* const kLevel = R"({
     {"kind": "collectable", "at": 60, "side": 3},
     {"kind": "prop", "template": "Ball", "at": 70, "set": {"Spin": {}}},
     {"kind": "spawner", "at": 90, "values": {"enemySpeed": 6}},
-    {"kind": "spawner", "at": 140}
+    {"kind": "spawner", "at": 140},
+    {"kind": "pit", "type": "spike", "at": 25, "maxDropCount": 3}
   ]
 })";
 
@@ -91,6 +92,9 @@ TEST(LevelBuilder, ExpandsTheTrackItemsAndSpawnersInTakeOverOrder) {
     EXPECT_EQ(group["children"][0]["components"]["TextMesh"]["text"], "\u00D72");
     EXPECT_EQ(group["children"][1]["components"]["TextMesh"]["text"], "+5");
     EXPECT_EQ(child("Pickups")["children"][0]["template"], "GunPickup_3");
+    const Json& pit = child("Props")["children"][1];
+    EXPECT_EQ(pit["template"], "SpikePit");
+    EXPECT_EQ(pit["components"]["PoolSystem"]["maxDropCount"], 3);
 
     // Past the corner the track runs along +X: the collectable stands to the right, at -Z.
     const Json& spot = child("Collectables")["children"][0]["position"];
@@ -137,6 +141,12 @@ TEST(LevelBuilder, NamesTheFileAndItemOfEveryFault) {
         {"\"corner\": \"right\"", "\"corner\": \"up\"", "/track/1/corner", "\"left\" or \"right\""},
         {"[40, {", "[-4, {", "/track/0", "length above 0"},
         {"\"width\": 10,", "\"width\": 10, \"colour\": 1,", "/colour", "unknown key"},
+        {"\"type\": \"spike\"", "\"type\": \"acid\"", "/items/6/type", "unknown pit type"},
+        {"\"maxDropCount\": 3", "\"maxDropCount\": 0", "/items/6/maxDropCount", "whole number"},
+        {"\"maxDropCount\": 3", "\"maxDropCount\": 2.5", "/items/6/maxDropCount", "whole number"},
+        {"\"at\": 25,", "\"at\": 38,", "/items/6/at", "a corner starts at 40"},
+        {"\"at\": 25,", "\"at\": 25, \"side\": 1,", "/items/6/side", "of 0"},
+        {"\"at\": 25,", "\"at\": 25, \"drops\": 1,", "/items/6/drops", "unknown key"},
     };
     for (const auto& c : cases) {
         std::string text = kLevel;
