@@ -154,6 +154,31 @@ MeshData Button() {
     return b.Build();
 }
 
+MeshData FinishLine() {
+    MeshBuilder b;
+    // Checks that stay readable when the line is stretched across a track 10 to 20 wide.
+    const int across = 20, rows = 2;
+    for (int i = 0; i < across; ++i)
+        for (int j = 0; j < rows; ++j) {
+            const float x = -0.5f + (static_cast<float>(i) + 0.5f) / across;
+            const float z = -0.5f + (static_cast<float>(j) + 0.5f) / rows;
+            const Color c = (i + j) % 2 ? ArtColor(0x202024) : Tinted();
+            b.Box({x, 0.01f, z}, {1.0f / across, 0.02f, 1.0f / rows}, c);
+        }
+    // An arch over it: posts at the edges and a chequered banner.
+    for (float x : {-0.49f, 0.49f}) {
+        b.Box({x, 2.25f, 0}, {0.02f, 4.5f, 0.3f}, Tinted(0.9f));
+        b.Box({x, 0.1f, 0}, {0.03f, 0.2f, 0.45f}, ArtColor(0x3A3A40));
+    }
+    for (int i = 0; i < across; ++i)
+        for (int j = 0; j < 2; ++j) {
+            const float x = -0.48f + (static_cast<float>(i) + 0.5f) * 0.96f / across;
+            const Color c = (i + j) % 2 ? ArtColor(0x202024) : ArtColor(0xFFFFFF);
+            b.Box({x, 4.15f + 0.3f * static_cast<float>(j), 0}, {0.96f / across, 0.3f, 0.12f}, c);
+        }
+    return b.Build();
+}
+
 }  // namespace
 
 void AddPropMeshes(MeshSet& set) {
@@ -166,6 +191,7 @@ void AddPropMeshes(MeshSet& set) {
     set["FireWall"] = FireWall();
     set["Spikes"] = Spikes();
     set["Button"] = Button();
+    set["FinishLine"] = FinishLine();
 }
 
 }  // namespace hl

@@ -12,6 +12,8 @@
 //   "FireWall" a row of flames 1 wide (x, scaled), 2.5 tall over a burner pipe; flames tinted
 //   "Spikes"   a 1 x 1 plate of 3 x 3 spikes 0.5 tall; spikes tinted
 //   "Button"   a round floor button 1 across, 0.2 tall; its cap tinted
+//   "FinishLine" a chequered strip 1 wide (x, scaled to the finish's width) and 1 deep under
+//              an arch 4.6 tall; the light checks and the posts tinted
 #include "platform/render/art/MeshBuilder.h"
 
 namespace hl {
