@@ -6,7 +6,6 @@
 
 namespace hl {
 
-
 // Exit status: 0 when every file is sound, 2 with every error printed on `err`.
 int RunValidate(const std::string& dataFolder, std::ostream& out, std::ostream& err);
 

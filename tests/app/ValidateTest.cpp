@@ -39,7 +39,8 @@ TEST_F(AppValidate, ShippedDataPassesAndEveryFaultOfACopyIsListed) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_THAT(bad.err, HasSubstr("level_02.json: /items/3/gates/0: the gate 'Divide_0' would "
                                    "divide the crowd by zero"));
-    EXPECT_THAT(bad.err, HasSubstr("level_02.json: /items/8/values/enemySpawnRates: unknown field"));
+    EXPECT_THAT(bad.err,
+                HasSubstr("level_02.json: /items/8/values/enemySpawnRates: unknown field"));
     EXPECT_THAT(bad.err, HasSubstr("level_09.json: /items/2/kind: unknown kind 'Gat'"));
     EXPECT_THAT(bad.err, HasSubstr("validate: 3 errors"));
 

@@ -22,7 +22,9 @@ std::string LevelExpansion::SourcePointer(const std::string& generated) const {
     return values ? best->second + rest : best->second;
 }
 
-bool IsLevelFile(const Json& root) { return root.is_object() && root.contains("level"); }
+bool IsLevelFile(const Json& root) {
+    return root.is_object() && root.contains("level");
+}
 
 bool ParseKindName(const std::string& name, std::string& kind, int& value) {
     const size_t under = name.find('_');

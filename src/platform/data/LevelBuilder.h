@@ -43,8 +43,7 @@ bool IsLevelFile(const Json& root);
 // pointer of the faulty value; returns false when there was any. The template is built (its
 // object is not null) whenever the track and the finish could be read, so that building it
 // can find further faults of the items.
-bool ExpandLevel(const Json& root, const std::string& file, LevelExpansion& out,
-                 DataErrorLog& log);
+bool ExpandLevel(const Json& root, const std::string& file, LevelExpansion& out, DataErrorLog& log);
 
 // "Multiply_2" -> kind "Multiply", value 2; text after a second underscore is ignored. False
 // when the name does not read as kind, underscore and decimal integer.

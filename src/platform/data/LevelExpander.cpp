@@ -94,8 +94,10 @@ bool Expander::ReadTrack() {
             }
             continue;
         } else {
-            Error(at, "expected a length, {\"straight\": length} or {\"corner\": \"left\"|\"right\"}, "
-                      "got " + DescribeJson(p));
+            Error(at,
+                  "expected a length, {\"straight\": length} or {\"corner\": \"left\"|\"right\"}, "
+                  "got " +
+                      DescribeJson(p));
             ok = false;
             continue;
         }
@@ -151,8 +153,8 @@ bool Expander::ReadFinish() {
         const Vector2 v{p[0].get<float>(), p[1].get<float>()};
         if (std::abs(v.x) > finishWidth_ * 0.5f || !(v.y > 0) || v.y > finishLength_)
             Error(at, "the point " + p.dump() + " lies outside the finish area (side within ±" +
-                          Format(finishWidth_ * 0.5f) + ", ahead in (0, " +
-                          Format(finishLength_) + "])");
+                          Format(finishWidth_ * 0.5f) + ", ahead in (0, " + Format(finishLength_) +
+                          "])");
         finishPoints_.push_back(v);
     }
     return true;
@@ -205,14 +207,13 @@ void Expander::CheckSpawners() {
             why = "to stay past corner " + std::to_string(i) + " until the crowd reaches it";
         }
         if (s.at < needed)
-            Error(s.source + "/at", "spawner " + std::to_string(i) + " (in take-over order) stands at " +
-                                        Format(s.at) + " but must stand at " + Format(needed) +
-                                        " or further " + why);
+            Error(s.source + "/at",
+                  "spawner " + std::to_string(i) + " (in take-over order) stands at " +
+                      Format(s.at) + " but must stand at " + Format(needed) + " or further " + why);
         else if (i + 1 < corners.size() && s.at >= corners[i + 1]->start)
-            Error(s.source + "/at", "spawner " + std::to_string(i) + " stands past corner " +
-                                        std::to_string(i + 1) +
-                                        "; it must stand on the stretch right after corner " +
-                                        std::to_string(i));
+            Error(s.source + "/at",
+                  "spawner " + std::to_string(i) + " stands past corner " + std::to_string(i + 1) +
+                      "; it must stand on the stretch right after corner " + std::to_string(i));
     }
 }
 
@@ -239,7 +240,8 @@ void Expander::Build() {
     // Ground: a tile per straight, a square per corner, the finish area.
     Json grounds = Json::array();
     Json corners = Json::array();
-    auto tile = [&](const std::string& name, const Vector3& centre, float yaw, const Vector3& size) {
+    auto tile = [&](const std::string& name, const Vector3& centre, float yaw,
+                    const Vector3& size) {
         Json t = {{"name", name},
                   {"template", "Ground"},
                   {"position", Vec(centre + Vector3(0, -0.5f, 0))},
@@ -266,10 +268,9 @@ void Expander::Build() {
              {"template", "Corner"},
              {"position", Vec(square)},
              {"scale", Vec({w, 1, w})},
-             {"children",
-              Json::array({{{"name", "Direction"},
-                            {"position", Vec((p.from.position - square) / w)},
-                            {"rotation", Yaw(p.from.yaw + 180)}}})}});
+             {"children", Json::array({{{"name", "Direction"},
+                                        {"position", Vec((p.from.position - square) / w)},
+                                        {"rotation", Yaw(p.from.yaw + 180)}}})}});
     }
     const TrackPose end = track_.End();
     const Vector3 fwd = TrackLayout::Forward(end.yaw);
@@ -366,7 +367,8 @@ bool Expander::Run() {
         if (g->is_object())
             ground_ = *g;
         else
-            Error("/ground", "expected {\"texture\": ..., \"color\": ...}, got " + DescribeJson(*g));
+            Error("/ground",
+                  "expected {\"texture\": ..., \"color\": ...}, got " + DescribeJson(*g));
     }
     if (!ReadTrack()) ok = false;
     if (!ReadFinish()) ok = false;

@@ -15,10 +15,10 @@ namespace hl::level {
 
 inline constexpr float kDefaultWidth = 10;
 inline constexpr float kDefaultFinishLength = 25;
-inline constexpr float kPathSpacing = 10;   // [units] between path points on straights
-inline constexpr float kPathBeyond = 5;     // the path runs on past the finish line
-inline constexpr float kPickupHeight = 1;   // pickups float above the track
-inline constexpr float kGateGap = 0.4f;     // between neighbouring gates of a group
+inline constexpr float kPathSpacing = 10;  // [units] between path points on straights
+inline constexpr float kPathBeyond = 5;    // the path runs on past the finish line
+inline constexpr float kPickupHeight = 1;  // pickups float above the track
+inline constexpr float kGateGap = 0.4f;    // between neighbouring gates of a group
 inline constexpr int kMaxGates = 4;
 inline constexpr int kWeaponSlots = 10;
 inline constexpr float kSpawnerReach = 1000;  // [units] past the track's end

@@ -36,7 +36,8 @@ void Expander::Gates(const Json& item, const std::string& at, float distance) {
     }
     const std::string groupName = "GateGroup_" + std::to_string(counters_["Gates"]++);
     const TrackPose pose = track_.At(distance);
-    Json group = {{"name", groupName}, {"position", Vec(pose.position)}, {"rotation", Yaw(pose.yaw)}};
+    Json group = {
+        {"name", groupName}, {"position", Vec(pose.position)}, {"rotation", Yaw(pose.yaw)}};
     Json doors = Json::array();
     Json gates = Json::array();
     std::set<std::string> seen;
@@ -130,8 +131,8 @@ void Expander::Prop(const Json& item, const std::string& at, float distance, flo
                    {"rotation", Yaw(pose.yaw + yaw)}};
     if (const auto set = item.find("set"); set != item.end()) {
         if (!set->is_object())
-            Error(at + "/set", "expected {\"Component\": {\"field\": value}}, got " +
-                                   DescribeJson(*set));
+            Error(at + "/set",
+                  "expected {\"Component\": {\"field\": value}}, got " + DescribeJson(*set));
         else
             object["components"] = *set;
     }
@@ -162,8 +163,8 @@ void Expander::ReadItem(const Json& item, size_t index) {
         const bool beside = kind == "prop" || IsPieceKind(kind);
         const float half = track_.width() * 0.5f * (beside ? 3.0f : 1.0f);
         if (std::abs(side) > half) {
-            Error(at + "/side", "the side offset " + Format(side) + " lies off the track (within ±" +
-                                    Format(half) + ")");
+            Error(at + "/side", "the side offset " + Format(side) +
+                                    " lies off the track (within ±" + Format(half) + ")");
             return;
         }
     }
@@ -188,8 +189,8 @@ void Expander::ReadItem(const Json& item, size_t index) {
         }
         spawners_.push_back({distance, std::move(values), at});
     } else {
-        Error(at + "/kind", "unknown kind " + Quote(kind) + " (gates, pickup, collectable, spawner, prop" +
-                                PieceKinds() + ")");
+        Error(at + "/kind", "unknown kind " + Quote(kind) +
+                                " (gates, pickup, collectable, spawner, prop" + PieceKinds() + ")");
     }
 }
 

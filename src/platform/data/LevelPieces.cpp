@@ -21,20 +21,31 @@ struct Tunable {
 struct PieceRule {
     const char* kind;
     std::vector<std::pair<const char*, const char*>> types;  // "type" -> template; first: default
-    float minSide, maxSide;  // |side|
-    float behind, ahead;     // straight track needed around "at"
+    float minSide, maxSide;                                  // |side|
+    float behind, ahead;                                     // straight track needed around "at"
     std::vector<Tunable> tunables;
     const char* why;  // what the straight track is for
 };
 
 const std::vector<PieceRule>& Rules() {
     static const std::vector<PieceRule> rules = {
-        {"pit", {{"lava", "LavaPit"}, {"spike", "SpikePit"}}, 0, 0, 17, 3,
+        {"pit",
+         {{"lava", "LavaPit"}, {"spike", "SpikePit"}},
+         0,
+         0,
+         17,
+         3,
          {{"maxDropCount", "PoolSystem", "maxDropCount", true, 1, 1000}},
          "its floor button 16 units before it"},
         {"firewall", {{"wall", "FireWallTrap"}}, 0, 0, 6, 12, {}, "its button and its fire"},
-        {"firegun", {{"gun", "FireGunLane"}}, 0, 4.4f, 0, 1,
-         {{"period", "FirewallGun", "firePeriod", false, 0.05f, 60}}, "the gun"},
+        {"firegun",
+         {{"gun", "FireGunLane"}},
+         0,
+         4.4f,
+         0,
+         1,
+         {{"period", "FirewallGun", "firePeriod", false, 0.05f, 60}},
+         "the gun"},
         {"ball", {{"ball", "MetalBallTrap"}}, 0, 3.5f, 0, 31, {}, "the ball's run of 30 units"},
         {"obstacle", {{"obstacle", "MovingObstacleTrap"}}, 0, 0, 2, 2, {}, "its crossing"},
         {"decoration", {{"spinner", "SpinningDecoration"}}, 6, 15, 0, 0, {}, ""},
@@ -76,7 +87,8 @@ void Expander::Piece(const Json& item, const std::string& at, float distance, fl
             if (*type == name) templateName = t;
         }
         if (!templateName) {
-            Error(at + "/type", "unknown " + kind + " type " + DescribeJson(*type) + " (" + names + ")");
+            Error(at + "/type",
+                  "unknown " + kind + " type " + DescribeJson(*type) + " (" + names + ")");
             return;
         }
     }
@@ -92,8 +104,9 @@ void Expander::Piece(const Json& item, const std::string& at, float distance, fl
     // The straight stretch it needs must hold no corner and end before the finish.
     const float from = distance - rule->behind, to = distance + rule->ahead;
     if (from < 0 || to > track_.length()) {
-        Error(at + "/at", "a " + kind + " needs " + Format(rule->behind) + " units of track before it and " +
-                              Format(rule->ahead) + " after it (" + rule->why + "), within 0 to " +
+        Error(at + "/at", "a " + kind + " needs " + Format(rule->behind) +
+                              " units of track before it and " + Format(rule->ahead) +
+                              " after it (" + rule->why + "), within 0 to " +
                               Format(track_.length()));
         return;
     }
@@ -109,21 +122,24 @@ void Expander::Piece(const Json& item, const std::string& at, float distance, fl
     for (const Tunable& t : rule->tunables) {
         const auto v = item.find(t.key);
         if (v == item.end()) continue;
-        const bool whole = v->is_number_integer() || (v->is_number() && std::floor(v->get<double>()) == v->get<double>());
+        const bool whole = v->is_number_integer() ||
+                           (v->is_number() && std::floor(v->get<double>()) == v->get<double>());
         if (!v->is_number() || (t.integer && !whole) || v->get<double>() < t.min ||
             v->get<double>() > t.max) {
-            Error(at + PointerKey(t.key), std::string("expected ") + (t.integer ? "a whole number" : "a number") +
-                                              " from " + Format(t.min) + " to " + Format(t.max) + ", got " +
-                                              DescribeJson(*v));
+            Error(at + PointerKey(t.key), std::string("expected ") +
+                                              (t.integer ? "a whole number" : "a number") +
+                                              " from " + Format(t.min) + " to " + Format(t.max) +
+                                              ", got " + DescribeJson(*v));
             continue;
         }
         components[t.component][t.field] = *v;
     }
     const TrackPose pose = track_.At(distance, side);
-    Json object = {{"name", std::string(templateName) + "_" + std::to_string(counters_[templateName]++)},
-                   {"template", templateName},
-                   {"position", Vec(pose.position)},
-                   {"rotation", Yaw(pose.yaw)}};
+    Json object = {
+        {"name", std::string(templateName) + "_" + std::to_string(counters_[templateName]++)},
+        {"template", templateName},
+        {"position", Vec(pose.position)},
+        {"rotation", Yaw(pose.yaw)}};
     if (!components.empty()) object["components"] = std::move(components);
     Add("Props", std::move(object), at);
 }

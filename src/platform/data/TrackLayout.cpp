@@ -70,9 +70,11 @@ TrackPose TrackLayout::At(float distance, float side) const {
 std::vector<Vector3> TrackLayout::CentreLine(float spacing, float beyond) const {
     std::vector<Vector3> out{At(0).position};
     for (const Piece& p : pieces_) {
-        const int steps = p.corner ? 6 : std::max(1, static_cast<int>(std::ceil(p.length / spacing)));
+        const int steps =
+            p.corner ? 6 : std::max(1, static_cast<int>(std::ceil(p.length / spacing)));
         for (int i = 1; i <= steps; ++i)
-            out.push_back(PoseOn(p, p.length * static_cast<float>(i) / static_cast<float>(steps)).position);
+            out.push_back(
+                PoseOn(p, p.length * static_cast<float>(i) / static_cast<float>(steps)).position);
     }
     if (beyond > 0) out.push_back(At(length() + beyond).position);
     return out;

@@ -33,7 +33,9 @@ class TrackLayout {
 
     float width() const { return width_; }
     float radius() const { return width_ * 0.5f; }
-    float length() const { return pieces_.empty() ? 0 : pieces_.back().start + pieces_.back().length; }
+    float length() const {
+        return pieces_.empty() ? 0 : pieces_.back().start + pieces_.back().length;
+    }
     const std::vector<Piece>& pieces() const { return pieces_; }
     // The pose at the end of the track (the start when there are no pieces).
     TrackPose End() const;

@@ -75,9 +75,8 @@ TEST(LevelBuilder, ExpandsTheTrackItemsAndSpawnersInTakeOverOrder) {
     const Json& level = out.object;
     EXPECT_EQ(level["name"], "Level_T");
     const Json& refs = level["components"]["LevelController"];
-    EXPECT_EQ(refs["enemySpawners"],
-              Json::array({"Level_T/EnemySpawners/EnemySpawner_0",
-                           "Level_T/EnemySpawners/EnemySpawner_1"}));
+    EXPECT_EQ(refs["enemySpawners"], Json::array({"Level_T/EnemySpawners/EnemySpawner_0",
+                                                  "Level_T/EnemySpawners/EnemySpawner_1"}));
     EXPECT_EQ(refs["finishTs"].size(), 2u);
     EXPECT_EQ(refs["levelGrounds"].size(), 4u);  // two straights, the corner, the finish
 
@@ -88,7 +87,8 @@ TEST(LevelBuilder, ExpandsTheTrackItemsAndSpawnersInTakeOverOrder) {
         return level;
     };
     const Json& group = child("Gates")["children"][0];
-    EXPECT_EQ(group["components"]["DoorSystem"]["doors"][1], "Level_T/Gates/GateGroup_0/Add_5_left");
+    EXPECT_EQ(group["components"]["DoorSystem"]["doors"][1],
+              "Level_T/Gates/GateGroup_0/Add_5_left");
     EXPECT_EQ(group["children"][0]["components"]["TextMesh"]["text"], "\u00D72");
     EXPECT_EQ(group["children"][1]["components"]["TextMesh"]["text"], "+5");
     EXPECT_EQ(child("Pickups")["children"][0]["template"], "GunPickup_3");
@@ -104,7 +104,7 @@ TEST(LevelBuilder, ExpandsTheTrackItemsAndSpawnersInTakeOverOrder) {
 
     const Json& spawners = child("EnemySpawners")["children"];
     EXPECT_FALSE(spawners[0].contains("active"));
-    EXPECT_EQ(spawners[1]["active"], false);  // shown at its corner
+    EXPECT_EQ(spawners[1]["active"], false);                           // shown at its corner
     EXPECT_NEAR(spawners[0]["rotation"][1].get<float>(), 270, 1e-3f);  // facing the crowd
     EXPECT_EQ(spawners[0]["components"]["EnemySpawner"]["enemySpeed"], 6);
     EXPECT_EQ(child("Corners")["children"][0]["children"][0]["rotation"][1], 180);
@@ -161,7 +161,8 @@ TEST(LevelBuilder, NamesTheFileAndItemOfEveryFault) {
         for (const DataError& e : errors)
             found |= e.file == "data/levels/t.json" && e.pointer == c.pointer &&
                      e.message.find(c.words) != std::string::npos;
-        EXPECT_TRUE(found) << c.to << ": got " << (errors.empty() ? "nothing" : errors[0].ToString());
+        EXPECT_TRUE(found) << c.to << ": got "
+                           << (errors.empty() ? "nothing" : errors[0].ToString());
     }
 
     // A level with no spawner at all.
