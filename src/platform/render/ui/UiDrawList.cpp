@@ -60,6 +60,7 @@ uint32_t UiDrawList::Push(const glm::mat3& toScreen, Vector2 p, Vector2 uv, cons
     UiVertex v;
     v.x = s.x;
     v.y = s.y;
+    v.z = depth_;
     v.u = uv.x;
     v.v = uv.y;
     std::copy(shape, shape + 3, v.shape);
@@ -136,6 +137,7 @@ void UiDrawList::Clear() {
     indices_.clear();
     batches_.clear();
     clip_.clear();
+    ClearDepth();
 }
 
 namespace {
@@ -171,10 +173,12 @@ std::vector<UiVertex> ClipTo(std::vector<UiVertex> poly, const std::vector<Vecto
 
 }  // namespace
 
-void UiDrawList::Extend(uint32_t before, bool text) {
+void UiDrawList::Extend(uint32_t before, bool text, bool depthTested) {
     const uint32_t added = static_cast<uint32_t>(indices_.size()) - before;
     if (added == 0) return;
-    if (batches_.empty() || batches_.back().text != text) batches_.push_back({before, 0, text});
+    if (batches_.empty() || batches_.back().text != text ||
+        batches_.back().depthTested != depthTested)
+        batches_.push_back({before, 0, text, depthTested});
     batches_.back().count += added;
 }
 
@@ -188,7 +192,7 @@ void UiDrawList::Fan(uint32_t first) {
             indices_.push_back(i);
             indices_.push_back(i + 1);
         }
-        Extend(before, text);
+        Extend(before, text, depthTested_);
         return;
     }
     // Cut triangle by triangle: the fan may be concave (a star) even though each piece is not.
@@ -205,7 +209,7 @@ void UiDrawList::Fan(uint32_t first) {
             indices_.push_back(base + k + 1);
         }
     }
-    Extend(before, text);
+    Extend(before, text, depthTested_);
 }
 
 std::vector<std::vector<Vector2>> FillPieces(Vector2 min, Vector2 size, const UiFill& fill) {

@@ -19,6 +19,7 @@ enum class UiShade : uint8_t { Box = 0, Ellipse = 1, Text = 2 };
 
 struct UiVertex {
     float x = 0, y = 0;
+    float z = 0;  // depth against the world (-1 near .. 1 far), for labels in the world
     float u = 0, v = 0;
     float shape[3] = {0, 0, 0};
     float shade = 0;
@@ -47,6 +48,9 @@ class UiDrawList {
     // While set, everything added is cut to this convex screen polygon (counter-clockwise).
     void SetClip(std::vector<Vector2> convexPolygon) { clip_ = std::move(convexPolygon); }
     void ClearClip() { clip_.clear(); }
+    // While set, what is added lies at this depth and is tested against the world's depth.
+    void SetDepth(float ndcZ) { depth_ = ndcZ, depthTested_ = true; }
+    void ClearDepth() { depth_ = 0, depthTested_ = false; }
 
     void Clear();
     const std::vector<UiVertex>& vertices() const { return vertices_; }
@@ -57,6 +61,7 @@ class UiDrawList {
         uint32_t firstIndex = 0;
         uint32_t count = 0;
         bool text = false;
+        bool depthTested = false;  // hidden behind the world where the world is nearer
     };
     const std::vector<Batch>& batches() const { return batches_; }
     bool empty() const { return indices_.empty(); }
@@ -64,7 +69,7 @@ class UiDrawList {
   private:
     // Adds the triangles of a fan over vertices [first, end) of vertices_, cut to the clip.
     void Fan(uint32_t first);
-    void Extend(uint32_t indexCountBefore, bool text);
+    void Extend(uint32_t indexCountBefore, bool text, bool depthTested);
     uint32_t Push(const glm::mat3& toScreen, Vector2 p, Vector2 uv, const float shape[3],
                   UiShade shade, const uint8_t color[4]);
 
@@ -72,6 +77,8 @@ class UiDrawList {
     std::vector<uint32_t> indices_;
     std::vector<Batch> batches_;
     std::vector<Vector2> clip_;
+    float depth_ = 0;
+    bool depthTested_ = false;
 };
 
 // The shown part of a box (element space, min corner and size) under a fill, as convex pieces

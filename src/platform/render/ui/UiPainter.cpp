@@ -223,6 +223,7 @@ void UiPainter::PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjec
         Vector2 at;
         float depth;
         float pixelHeight;
+        float testDepth;
     };
     std::vector<Label> labels;
     const glm::mat4 inverse = glm::inverse(viewProjection);
@@ -245,14 +246,27 @@ void UiPainter::PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjec
         const float px =
             std::min(mesh->fontSize * kWorldUnitsPerFontSize * pixelsPerUnit, screen.y * 0.25f);
         if (!(px >= 3)) return;
-        labels.push_back({mesh, (Vector2(ndc) * 0.5f + 0.5f) * screen, ndc.z, px});
+        // Tested against the world's depth a little in front of its place, so the ground or
+        // a wall hides it (a sunk gate's label goes with the gate) but its own gate does not.
+        const glm::vec4 nearPoint = inverse * glm::vec4(ndc.x, ndc.y, -1, 1);
+        const Vector3 toEye = glm::vec3(nearPoint) / nearPoint.w - world;
+        const float distance = glm::length(toEye);
+        const Vector3 pulled =
+            distance > 0 ? world + toEye * (std::min(kDepthPull, distance * 0.5f) / distance)
+                         : world;
+        const glm::vec4 pc = viewProjection * glm::vec4(pulled, 1);
+        const float depth = pc.w > 1e-4f ? math::Clamp(pc.z / pc.w, -1, 1) : -1;
+        labels.push_back({mesh, (Vector2(ndc) * 0.5f + 0.5f) * screen, ndc.z, px, depth});
     });
     // Far labels first, so the nearer ones lie on top.
     std::stable_sort(labels.begin(), labels.end(),
                      [](const Label& a, const Label& b) { return a.depth > b.depth; });
-    for (const Label& l : labels)
+    for (const Label& l : labels) {
+        out.SetDepth(l.testDepth);
         PaintText(l.mesh->text, ScreenRect{l.at, Vector2(0, 0)}, l.pixelHeight,
                   TextAnchor::MiddleCenter, l.mesh->color, glm::mat3(1.0f), false, out);
+    }
+    out.ClearDepth();
 }
 
 void UiPainter::PaintElement(GameObject& go, Vector2 screen, UiDrawList& out) {

@@ -33,6 +33,8 @@ class UiPainter {
   public:
     // World label line height per TextMesh.fontSize, in world units.
     static constexpr float kWorldUnitsPerFontSize = 0.25f;
+    // [world units] how far towards the camera a label's depth is tested.
+    static constexpr float kDepthPull = 2.5f;
 
     UiPainter(const FontSet& fonts, GlyphAtlas& atlas) : fonts_(fonts), atlas_(atlas) {}
 

@@ -16,7 +16,7 @@ namespace {
 
 // Bodies only: the version line (desktop or ES) is prepended when compiling.
 const char* kVertex = R"(
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aShape;
 layout(location = 3) in vec4 aColor;
@@ -28,7 +28,7 @@ void main() {
     vUv = aUv;
     vShape = aShape;
     vColor = aColor;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPosition.xy / uScreen * 2.0 - 1.0, aPosition.z, 1.0);
 }
 )";
 
@@ -143,7 +143,7 @@ bool UiRenderer::Init(std::string& error) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impl->ebo);
     const GLsizei stride = sizeof(UiVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, x)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
@@ -212,7 +212,15 @@ void UiRenderer::Draw(Scene& scene, int width, int height, const Matrix4& viewPr
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(m.list.indices().size() * sizeof(uint32_t)),
                  m.list.indices().data(), GL_STREAM_DRAW);
+    GLboolean depthMask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
     for (const UiDrawList::Batch& b : m.list.batches()) {
+        if (b.depthTested)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
         glUseProgram(b.text ? m.textProgram : m.shapeProgram);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
@@ -220,7 +228,9 @@ void UiRenderer::Draw(Scene& scene, int width, int height, const Matrix4& viewPr
     }
     glBindVertexArray(0);
     glUseProgram(0);
+    glDepthMask(depthMask);
 
+    glDisable(GL_DEPTH_TEST);
     if (depth) glEnable(GL_DEPTH_TEST);
     if (cull) glEnable(GL_CULL_FACE);
     if (!blend) glDisable(GL_BLEND);

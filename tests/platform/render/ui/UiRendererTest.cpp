@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class UiRendererTest : public UiFixture {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         window_ =
             SDL_CreateWindow("ui", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window_) context_ = SDL_GL_CreateContext(window_);
@@ -52,12 +54,16 @@ class UiRendererTest : public UiFixture {
         events().SetScreenSize(Vector2(kWidth, kHeight));
     }
 
-    // Clears to a sky blue, draws the UI and reads the picture back.
-    void Render(UiRenderer& ui) {
+    // Clears to a sky blue (and the depth to `worldDepth`, as if the world lay there), draws
+    // the UI and reads the picture back.
+    void Render(UiRenderer& ui, const glm::mat4& viewProjection = glm::mat4(1.0f),
+                float worldDepth = 1) {
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0.5f, 0.8f, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ui.Draw(scene, kWidth, kHeight, glm::mat4(1.0f));
+        glClearDepth(worldDepth);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ui.Draw(scene, kWidth, kHeight, viewProjection);
         pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -126,6 +132,36 @@ TEST_F(UiRendererTest, ButtonsBarsAndTextShowInTheirColoursWhereTheyAre) {
     // The bar at x 50..250, y 890..910 is filled over its left half only.
     ExpectColour(At(70, 900), {0x33, 0xCC, 0x66});
     ExpectColour(At(230, 900), {128, 204, 255});
+}
+
+TEST_F(UiRendererTest, AWorldLabelHidesBehindNearerWorldButTheCanvasDoesNot) {
+    ASSERT_TRUE(Load(R"({"objects": [
+      {"name": "Count", "position": [0, 0, 10], "components": {"TextMesh": {"text": "88",
+         "fontSize": 8, "color": "#FFFFFF"}}},
+      {"name": "C", "components": {"Canvas": {}}, "children": [
+        {"name": "Gold", "components": {"RectTransform": {"anchorMin": [0, 1],
+           "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [300, 120]},
+           "Text": {"text": "88", "fontSize": 100, "color": "#FFFFFF",
+           "alignment": "UpperLeft"}}}]}]})"));
+    const glm::mat4 view = glm::lookAt(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    const glm::mat4 proj =
+        glm::perspective(glm::radians(60.0f), float(kWidth) / kHeight, 0.3f, 1000.0f);
+    UiRenderer ui;
+    std::string error;
+    ASSERT_TRUE(ui.Init(error)) << error;
+    const auto labelWhite = [&] {
+        return CountNear(kWidth / 2 - 100, kHeight / 2 - 100, kWidth / 2 + 100, kHeight / 2 + 100,
+                         {255, 255, 255}, 30);
+    };
+    const auto canvasWhite = [&] {
+        return CountNear(0, kHeight - 60, 150, kHeight, {255, 255, 255}, 30);
+    };
+    Render(ui, proj * view, 1);  // nothing in the world
+    EXPECT_GT(labelWhite(), 200);
+    EXPECT_GT(canvasWhite(), 200);
+    Render(ui, proj * view, 0.5f);  // a wall just in front of the camera
+    EXPECT_EQ(labelWhite(), 0);
+    EXPECT_GT(canvasWhite(), 200);
 }
 
 TEST_F(UiRendererTest, ARewardedVideoCoversTheScreen) {
