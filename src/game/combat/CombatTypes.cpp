@@ -5,6 +5,8 @@
 #include "game/combat/ExplosionPooler.h"
 #include "game/combat/Grenade.h"
 #include "game/combat/Gun.h"
+#include "game/combat/GunSpawner.h"
+#include "game/combat/GunSystem.h"
 #include "game/combat/PoolController.h"
 #include "platform/core/Reflect.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -70,6 +72,14 @@ void RegisterCombatTypes(TypeRegistry& registry) {
         .Field("bulletType", &ExplosionPooler::bulletType);
 
     registry.Type<Grenade>("Grenade");
+
+    registry.Type<GunSpawner>("GunSpawner")
+        .Field("gunPrefabs", &GunSpawner::gunPrefabs)
+        .Field("spawnLocations", &GunSpawner::spawnLocations)
+        .Field("spawnableIndex", &GunSpawner::spawnableIndex)
+        .Field("newItem", &GunSpawner::newItem);
+
+    registry.Type<GunSystem>("GunSystem").Field("newObject", &GunSystem::newObject);
 }
 
 }  // namespace hl

@@ -1,7 +1,10 @@
 #include "game/enemies/EnemiesTypes.h"
 
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBridgeSystem.h"
+#include "game/enemies/EnemyGroupSpawner.h"
 #include "game/enemies/EnemySpawner.h"
+#include "game/enemies/EnemyTruckController.h"
 #include "platform/core/Reflect.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Animator.h"
@@ -80,6 +83,41 @@ void RegisterEnemiesTypes(TypeRegistry& registry) {
         .Method("ResetAnimations", &EnemySpawner::ResetAnimations)
         .Method("SetFinishSettings", &EnemySpawner::SetFinishSettings)
         .Method("AddCollectableEnemy", &EnemySpawner::AddCollectableEnemy);
+
+    registry.Type<EnemyGroupSpawner>("EnemyGroupSpawner")
+        .Field("enemyPrefabs", &EnemyGroupSpawner::enemyPrefabs)
+        .Field("enemyList", &EnemyGroupSpawner::enemyList)
+        .Field("myEnemiesList", &EnemyGroupSpawner::myEnemiesList)
+        .Field("bigEnemyPercent", &EnemyGroupSpawner::bigEnemyPercent)
+        .Field("bossPercent", &EnemyGroupSpawner::bossPercent)
+        .Field("enemySpeed", &EnemyGroupSpawner::enemySpeed)
+        .Field("maxEnemyCount", &EnemyGroupSpawner::maxEnemyCount)
+        .Field("enemyLifeCount", &EnemyGroupSpawner::enemyLifeCount)
+        .Field("isReleased", &EnemyGroupSpawner::isReleased)
+        .Method("StartSpawn", &EnemyGroupSpawner::StartSpawn);
+
+    registry.Type<EnemyBridgeSystem>("EnemyBridgeSystem")
+        .Field("enemyPrefab", &EnemyBridgeSystem::enemyPrefab)
+        .Field("enemySpawnT", &EnemyBridgeSystem::enemySpawnT)
+        .Field("spawnCount", &EnemyBridgeSystem::spawnCount)
+        .Field("enemyList", &EnemyBridgeSystem::enemyList)
+        .Field("isSuicide", &EnemyBridgeSystem::isSuicide);
+
+    registry.Type<EnemyTruckController>("EnemyTruckController")
+        .Field("enemyPrefab", &EnemyTruckController::enemyPrefab)
+        .Field("enemySpawnT", &EnemyTruckController::enemySpawnT)
+        .Field("enemyJumpT", &EnemyTruckController::enemyJumpT)
+        .Field("spawnCount", &EnemyTruckController::spawnCount)
+        .Field("enemyList", &EnemyTruckController::enemyList)
+        .Field("isSuicide", &EnemyTruckController::isSuicide)
+        .Field("explosionParticle", &EnemyTruckController::explosionParticle)
+        .Field("leftTrail", &EnemyTruckController::leftTrail)
+        .Field("rightTrail", &EnemyTruckController::rightTrail)
+        .Field("gameDifficulty", &EnemyTruckController::gameDifficulty)
+        .Field("life", &EnemyTruckController::life)
+        .Field("isDie", &EnemyTruckController::isDie)
+        .Method("OpenSkidMarks", &EnemyTruckController::OpenSkidMarks)
+        .Method("Die", &EnemyTruckController::Die);
 }
 
 }  // namespace hl
