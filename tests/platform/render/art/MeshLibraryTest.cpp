@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -156,6 +157,50 @@ TEST(MeshLibrary, TheTenGunsDifferInShapeAndAreHeldAtTheirGrip) {
         for (size_t j = i + 1; j < bounds.size(); ++j)
             EXPECT_GT(glm::length(bounds[i].size() - bounds[j].size()), 0.02f)
                 << guns[i] << " and " << guns[j] << " have the same outline";
+}
+
+// Rounds and guns are drawn at the scales the data gives their objects: they must come out
+// in proportion, neither squashed flat nor blown up.
+TEST(MeshLibrary, RoundsAndGunsKeepTheirProportionsAtTheirDataScale) {
+    struct Drawn {
+        std::string where, mesh;
+        Vector3 scale;
+    };
+    std::vector<Drawn> drawn;
+    std::function<void(const nlohmann::json&, const std::string&, Vector3)> walk =
+        [&](const nlohmann::json& o, const std::string& path, Vector3 scale) {
+            if (o.contains("scale"))
+                scale *= Vector3(o["scale"][0].get<float>(), o["scale"][1].get<float>(),
+                                 o["scale"][2].get<float>());
+            const std::string here = path + "/" + o.value("name", "?");
+            if (o.contains("components") && o["components"].contains("MeshRenderer"))
+                drawn.push_back(
+                    {here, o["components"]["MeshRenderer"]["mesh"].get<std::string>(), scale});
+            if (o.contains("children"))
+                for (const auto& c : o["children"]) walk(c, here, scale);
+        };
+    for (const char* file : {"data/templates/bullets.json", "data/templates/characters.json"}) {
+        std::ifstream in(fs::path(HORDELINE_SOURCE_DIR) / file);
+        const nlohmann::json templates = nlohmann::json::parse(in);
+        for (const auto& t : templates["templates"]) walk(t, file, Vector3(1));
+    }
+    int checked = 0;
+    for (const Drawn& d : drawn) {
+        const MeshData* mesh = MeshLibrary::Find(d.mesh);
+        ASSERT_NE(mesh, nullptr) << d.mesh;
+        if (d.mesh == "Character" || d.mesh == "Disc") continue;
+        SCOPED_TRACE(d.where + " (" + d.mesh + ")");
+        const Vector3 size = BoundsOf(*mesh).size() * d.scale;
+        const float longest = std::max({size.x, size.y, size.z});
+        EXPECT_GT(longest, 0.1f);
+        EXPECT_LT(longest, 1.5f);  // a boss carries its gun 1.4 times bigger
+        // Round things stay round: no side of a ball-like round is squeezed to a sliver.
+        if (d.mesh == "GrenadeShell" || d.mesh == "Fireball") {
+            EXPECT_GT(std::min({size.x, size.y, size.z}) / longest, 0.6f);
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
 }
 
 TEST(MeshLibrary, TintedAndFixedColoursWhereTheyBelong) {
