@@ -107,8 +107,8 @@ MeshData Headband() {
 MeshData Beanie() {
     MeshBuilder b;
     b.Dome({0, 0.06f, -0.005f}, {0.22f, 0.22f, 0.22f}, 3, 10, Tinted());
-    b.Cylinder({0, 0.05f, -0.005f}, 0.222f, 0.06f, 12, Tinted(0.78f));   // turned-up rim
-    b.Sphere({0, 0.28f, 0}, Vector3(0.065f), 4, 8, ArtColor(0xFFFFFF));  // bobble
+    b.Cylinder({0, 0.05f, -0.005f}, 0.222f, 0.06f, 12, Tinted(0.78f));  // turned-up rim
+    b.Sphere({0, 0.28f, 0}, Vector3(0.07f), 4, 8, ArtColor(0xE53935));  // bobble
     return b.Build();
 }
 
@@ -124,10 +124,10 @@ MeshData Mohawk() {
     MeshBuilder b;
     for (int i = 0; i < 5; ++i) {
         const float z = 0.14f - 0.07f * static_cast<float>(i);
-        const float h = 0.12f + 0.03f * static_cast<float>(i % 2);
+        const float h = 0.2f + 0.05f * static_cast<float>(i % 2);
         b.SetPlacement(Translate({0, 0.17f, z}) *
                        RotateDeg(-10.0f * static_cast<float>(i), {1, 0, 0}));
-        b.Frustum({0, 0, 0}, 0.045f, 0.0f, h, 4, Tinted());
+        b.Frustum({0, 0, 0}, 0.055f, 0.0f, h, 4, Tinted());
     }
     b.SetPlacement(Matrix4(1.0f));
     b.Box({-0.205f, 0.02f, 0.02f}, {0.02f, 0.05f, 0.05f}, ArtColor(0xFFD54F));  // earring
