@@ -1,7 +1,8 @@
 // The world renderer on a hidden window (SDL's offscreen driver, Mesa llvmpipe here): draw calls
 // for a crowd of 50 and of 800, and the time of a busy frame at the phone's 540x960: 300 members,
-// 120 zombies of every kind and their bullets with trails. Frame times include the GPU's work
-// (glFinish), since llvmpipe draws on the CPU.
+// 120 zombies of every kind and their bullets with trails. llvmpipe draws on the CPU, so frame
+// times include its work: the busy frame is presented as the window does (llvmpipe rasterises
+// one frame while the next is prepared), the draw-call runs wait for each frame (glFinish).
 #include <benchmark/benchmark.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -188,7 +189,7 @@ void BusyFrame(benchmark::State& state) {
     for (auto _ : state) {
         Animate(scene);
         gl.renderer->Render(scene, kWidth, kHeight, 1.0f / 60.0f);
-        glFinish();
+        gl.window->Present();
     }
     const FrameStats& s = gl.renderer->stats();
     state.counters["drawCalls"] = s.drawCalls;

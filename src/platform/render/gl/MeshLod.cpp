@@ -34,7 +34,18 @@ MeshData Simplify(const MeshData& mesh) {
     std::map<Cell, Vector3> at;
     for (const auto& [cell, sum] : cells) at[cell] = sum.first / static_cast<float>(sum.second);
 
+    // One vertex per cell and colour, shared by the faces around it with their normals
+    // averaged: seen this small the stand-in is shaded smooth, and far fewer vertices remain.
+    using Key = std::pair<Cell, std::array<float, 4>>;
+    std::map<Key, uint32_t> shared;
     MeshData out;
+    auto vertex = [&](const Cell& c, const MeshVertex& from, const Vector3& faceNormal) {
+        const Key key{c, {from.color.r, from.color.g, from.color.b, from.color.a}};
+        auto [it, fresh] = shared.emplace(key, static_cast<uint32_t>(out.vertices.size()));
+        if (fresh) out.vertices.push_back({at[c], Vector3(0), from.color, from.uv});
+        out.vertices[it->second].normal += faceNormal;
+        return it->second;
+    };
     std::set<std::array<Cell, 3>> seen;
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const MeshVertex* v[3] = {&mesh.vertices[mesh.indices[i]], &mesh.vertices[mesh.indices[i + 1]],
@@ -47,23 +58,24 @@ MeshData Simplify(const MeshData& mesh) {
         if (!seen.insert(key).second) continue;
         const Vector3 p[3] = {at[c[0]], at[c[1]], at[c[2]]};
         Vector3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
-        const float len = glm::length(n);
-        if (len < 1e-9f) continue;
-        n /= len;
+        if (glm::length(n) < 1e-9f) continue;
         // Keep the original facing, and the original tie between winding and facing: the
         // collapse may have turned the face over.
         const Vector3 was = v[0]->normal + v[1]->normal + v[2]->normal;
         const Vector3 wound = glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
         const bool woundAlong = glm::dot(wound, was) >= 0;
         const bool nowAlong = glm::dot(n, was) >= 0;
-        const bool flip = woundAlong != nowAlong;
         if (!nowAlong) n = -n;
-        const auto base = static_cast<uint32_t>(out.vertices.size());
-        for (int k = 0; k < 3; ++k) out.vertices.push_back({p[k], n, v[k]->color, v[k]->uv});
-        if (flip)
-            out.indices.insert(out.indices.end(), {base, base + 2, base + 1});
+        const uint32_t a = vertex(c[0], *v[0], n), bb = vertex(c[1], *v[1], n),
+                       cc = vertex(c[2], *v[2], n);
+        if (woundAlong != nowAlong)
+            out.indices.insert(out.indices.end(), {a, cc, bb});
         else
-            out.indices.insert(out.indices.end(), {base, base + 1, base + 2});
+            out.indices.insert(out.indices.end(), {a, bb, cc});
+    }
+    for (MeshVertex& v : out.vertices) {
+        const float len = glm::length(v.normal);
+        v.normal = len > 1e-9f ? v.normal / len : Vector3(0, 1, 0);
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A lighter stand-in of a mesh for when it covers only a few pixels: vertices clustered on a
-// grid (half the mesh's radius) and faces kept flat, with their colours. A software
+// grid (half the mesh's radius), shared between faces of a colour and shaded smooth. A software
 // rasteriser pays for every vertex, and a round head 12 pixels across looks the same with a
 // quarter of its faces.
 #include "platform/render/art/MeshData.h"

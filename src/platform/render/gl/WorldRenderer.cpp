@@ -282,17 +282,15 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
         size_t total = r.list.instanceCount();
         r.UploadInstances(total + r.list.shadows().size());
 
-        glUseProgram(r.shader.program);
-        glUniformMatrix4fv(r.shader.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-        const Vector3 toSun = -kSunDirection;
-        glUniform3fv(r.shader.lightDirection, 1, glm::value_ptr(toSun));
-        glUniform3fv(r.shader.lightColor, 1, glm::value_ptr(kSunColor));
-        glUniform3fv(r.shader.skyColor, 1, glm::value_ptr(kSkyAmbient));
-        glUniform3fv(r.shader.groundColor, 1, glm::value_ptr(kGroundAmbient));
-        glUniform3f(r.shader.fogColor, fog.r, fog.g, fog.b);
-        glUniform2f(r.shader.fogRange, kFogStart, kFogEnd);
-        glUniform3fv(r.shader.cameraPosition, 1, glm::value_ptr(eye));
-        glUniform1i(r.shader.texture, 0);
+        WorldUniforms u;
+        u.viewProjection = viewProjection_;
+        u.lightDirection = -kSunDirection;
+        u.lightColor = kSunColor;
+        u.skyColor = kSkyAmbient;
+        u.groundColor = kGroundAmbient;
+        u.fogColor = Vector3(fog.r, fog.g, fog.b);
+        u.fogRange = Vector2(kFogStart, kFogEnd);
+        u.cameraPosition = eye;
         glActiveTexture(GL_TEXTURE0);
 
         glEnable(GL_DEPTH_TEST);
@@ -303,10 +301,10 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
         // outward face wound counter-clockwise in world space reaches the screen clockwise.
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
-        glUniform1i(r.shader.mode, static_cast<GLint>(WorldMode::Lit));
 
         size_t at = 0;
         bool blending = false;
+        int bound = -1;
         for (const MeshBatch& b : r.list.batches()) {
             if (b.instances.empty()) continue;
             if (b.transparent && !blending) {
@@ -316,9 +314,14 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
                 blending = true;
             }
             const Impl::Tex tex = r.Texture(b.texture);
+            const WorldVariant variant =
+                tex.worldMetres > 0 ? WorldVariant::LitGroundUv : WorldVariant::Lit;
+            if (static_cast<int>(variant) != bound || tex.worldMetres > 0) {
+                if (tex.worldMetres > 0) u.groundUvMetres = tex.worldMetres;
+                r.shader.Use(variant, u);
+                bound = static_cast<int>(variant);
+            }
             glBindTexture(GL_TEXTURE_2D, tex.id);
-            glUniform1i(r.shader.worldUv, tex.worldMetres > 0 ? 1 : 0);
-            if (tex.worldMetres > 0) glUniform1f(r.shader.uvMetres, tex.worldMetres);
             r.DrawInstanced(*b.mesh, at, b.instances.size(), stats_.drawCalls);
             at += b.instances.size();
         }
@@ -327,17 +330,18 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glBindTexture(GL_TEXTURE_2D, r.white);
-        glUniform1i(r.shader.worldUv, 0);
         if (!r.list.shadows().empty()) {
-            glUniform1i(r.shader.mode, static_cast<GLint>(WorldMode::BlobShadow));
+            r.shader.Use(WorldVariant::BlobShadow, u);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1, -1);
             r.DrawInstanced(r.shadowQuad, total, r.list.shadows().size(), stats_.drawCalls);
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
         glDisable(GL_CULL_FACE);
-        glUniform1i(r.shader.mode, static_cast<GLint>(WorldMode::Ribbon));
-        r.DrawRibbons(stats_.drawCalls);
+        if (!r.list.ribbons().empty()) {
+            r.shader.Use(WorldVariant::Ribbon, u);
+            r.DrawRibbons(stats_.drawCalls);
+        }
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);

@@ -1,5 +1,7 @@
 #include "platform/render/gl/WorldShader.h"
 
+#include <glm/gtc/type_ptr.hpp>
+
 namespace hl {
 
 namespace {
@@ -19,8 +21,6 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iUv;
 uniform mat4 uViewProjection;
-uniform int uMode;
-uniform int uWorldUv;  // 1: the texture lies on the ground plane, one repeat per uUvMetres
 uniform float uUvMetres;
 uniform vec3 uLightDirection;  // towards the light
 uniform vec3 uLightColor;
@@ -35,37 +35,40 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-    vUv = uWorldUv == 1 ? world.xz / uUvMetres : aUv * iUv.xy + iUv.zw;
-    float d = distance(world.xyz, uCameraPosition);
+#if GROUND_UV
+    vUv = world.xz / uUvMetres;
+#else
+    vUv = aUv * iUv.xy + iUv.zw;
+#endif
+    vec3 toEye = uCameraPosition - world.xyz;
+    float d = length(toEye);
     // Height fog: thicker near the ground, so the horizon melts into the fog colour.
     float fog = smoothstep(uFogRange.x, uFogRange.y, d) * clamp(1.0 - world.y / 80.0, 0.3, 1.0);
-    if (d > uFogRange.y * 2.0) fog = 1.0;
-    if (uMode == 2) {
-        vColor = aColor;
-        vExtra = vec2(0.0, fog);
-        return;
-    }
+    fog = d > uFogRange.y * 2.0 ? 1.0 : fog;
+#if MODE == 3
+    vColor = aColor;
+    vExtra = vec2(0.0, fog);
+#else
     // Vertex alpha says how much the material colour tints the vertex colour.
     vec4 base = vec4(aColor.rgb * mix(vec3(1.0), iColor.rgb, aColor.a), iColor.a);
-    if (uMode == 1) {
-        vColor = base;
-        vExtra = vec2(0.0, fog);
-        return;
-    }
+#if MODE == 2
+    vColor = base;
+    vExtra = vec2(0.0, fog);
+#else
     vec3 n = normalize(mat3(model) * aNormal);
     // Wrapped diffuse: the light reaches past the terminator, so shading stays soft.
     float diffuse = clamp(dot(n, uLightDirection) * 0.6 + 0.4, 0.0, 1.0);
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
     // A little light along the silhouettes lifts the shapes off the ground.
-    float facing = 1.0 - clamp(dot(n, (uCameraPosition - world.xyz) / d), 0.0, 1.0);
-    float rim = facing * facing * facing * 0.18;
+    float facing = 1.0 - clamp(dot(n, toEye) / d, 0.0, 1.0);
     vColor = vec4(base.rgb * (ambient + uLightColor * diffuse), base.a);
-    vExtra = vec2(rim, fog);
+    vExtra = vec2(facing * facing * facing * 0.18, fog);
+#endif
+#endif
 }
 )";
 
 const char* kFragment = R"(
-uniform int uMode;
 uniform sampler2D uTexture;
 uniform vec3 uFogColor;
 in vec4 vColor;
@@ -73,39 +76,68 @@ in vec2 vExtra;
 in vec2 vUv;
 out vec4 fragColor;
 void main() {
-    if (uMode == 1) {
-        float r = length(vUv * 2.0 - 1.0);
-        fragColor = vec4(0.0, 0.0, 0.0, vColor.a * (1.0 - smoothstep(0.25, 1.0, r)));
-        return;
-    }
-    vec4 c = uMode == 0 ? vColor * texture(uTexture, vUv) : vColor;
+#if MODE == 2
+    float r = length(vUv * 2.0 - 1.0);
+    fragColor = vec4(0.0, 0.0, 0.0, vColor.a * (1.0 - smoothstep(0.25, 1.0, r)));
+#elif MODE == 3
+    fragColor = vec4(mix(vColor.rgb, uFogColor, vExtra.y), vColor.a);
+#else
+    vec4 c = vColor * texture(uTexture, vUv);
     fragColor = vec4(mix(c.rgb + vec3(vExtra.x), uFogColor, vExtra.y), c.a);
+#endif
 }
 )";
+
+const char* kDefines[] = {
+    "#define MODE 0\n#define GROUND_UV 0\n",
+    "#define MODE 0\n#define GROUND_UV 1\n",
+    "#define MODE 2\n#define GROUND_UV 0\n",
+    "#define MODE 3\n#define GROUND_UV 0\n",
+};
 
 }  // namespace
 
 bool WorldShader::Build(std::string& error) {
-    program = CompileProgram(kVertex, kFragment, error);
-    if (!program) return false;
-    viewProjection = glGetUniformLocation(program, "uViewProjection");
-    mode = glGetUniformLocation(program, "uMode");
-    texture = glGetUniformLocation(program, "uTexture");
-    lightDirection = glGetUniformLocation(program, "uLightDirection");
-    lightColor = glGetUniformLocation(program, "uLightColor");
-    skyColor = glGetUniformLocation(program, "uSkyColor");
-    groundColor = glGetUniformLocation(program, "uGroundColor");
-    fogColor = glGetUniformLocation(program, "uFogColor");
-    fogRange = glGetUniformLocation(program, "uFogRange");
-    cameraPosition = glGetUniformLocation(program, "uCameraPosition");
-    worldUv = glGetUniformLocation(program, "uWorldUv");
-    uvMetres = glGetUniformLocation(program, "uUvMetres");
+    for (int i = 0; i < static_cast<int>(WorldVariant::Count); ++i) {
+        const std::string vs = std::string(kDefines[i]) + kVertex;
+        const std::string fs = std::string(kDefines[i]) + kFragment;
+        Program& p = programs_[i];
+        p.id = CompileProgram(vs.c_str(), fs.c_str(), error);
+        if (!p.id) return false;
+        p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
+        p.texture = glGetUniformLocation(p.id, "uTexture");
+        p.lightDirection = glGetUniformLocation(p.id, "uLightDirection");
+        p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+        p.skyColor = glGetUniformLocation(p.id, "uSkyColor");
+        p.groundColor = glGetUniformLocation(p.id, "uGroundColor");
+        p.fogColor = glGetUniformLocation(p.id, "uFogColor");
+        p.fogRange = glGetUniformLocation(p.id, "uFogRange");
+        p.cameraPosition = glGetUniformLocation(p.id, "uCameraPosition");
+        p.uvMetres = glGetUniformLocation(p.id, "uUvMetres");
+    }
     return true;
 }
 
 void WorldShader::Destroy() {
-    if (program) glDeleteProgram(program);
-    program = 0;
+    for (Program& p : programs_) {
+        if (p.id) glDeleteProgram(p.id);
+        p.id = 0;
+    }
+}
+
+void WorldShader::Use(WorldVariant variant, const WorldUniforms& u) {
+    const Program& p = programs_[static_cast<int>(variant)];
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(u.viewProjection));
+    glUniform1i(p.texture, 0);
+    glUniform3fv(p.lightDirection, 1, glm::value_ptr(u.lightDirection));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(u.lightColor));
+    glUniform3fv(p.skyColor, 1, glm::value_ptr(u.skyColor));
+    glUniform3fv(p.groundColor, 1, glm::value_ptr(u.groundColor));
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(u.fogColor));
+    glUniform2fv(p.fogRange, 1, glm::value_ptr(u.fogRange));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(u.cameraPosition));
+    glUniform1f(p.uvMetres, u.groundUvMetres);
 }
 
 }  // namespace hl
