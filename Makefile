@@ -3,8 +3,8 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
-# Arguments for `make run`; until the window exists the game runs headless.
-ARGS ?= --headless --levels 3
+# Arguments for `make run`: the game in its window (e.g. ARGS="--headless --levels 3").
+ARGS ?=
 
 .PHONY: all deps configure build run test bench clean
 

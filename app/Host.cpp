@@ -139,7 +139,7 @@ int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
     int64_t frames = 0;
     auto stepFrame = [&] {
         if (window) window->BeginFrame(scene);
-        scene.Step(kFrameTime);
+        scene.Step(window ? window->FrameTime() : kFrameTime);
         ++frames;
         if (window) window->EndFrame(scene);
     };

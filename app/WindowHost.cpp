@@ -1,5 +1,6 @@
 #include "WindowHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -105,7 +106,14 @@ void WindowHost::EndFrame(Scene& scene) {
         if (wait > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     window_->Present();
-    lastPresent_ = Seconds();
+    const double now = Seconds();
+    frameTime_ = now - lastPresent_;
+    lastPresent_ = now;
+}
+
+float WindowHost::FrameTime() const {
+    if (!paced_) return static_cast<float>(kFramePeriod);
+    return static_cast<float>(std::clamp(frameTime_, 1.0 / 240.0, 1.0 / 20.0));
 }
 
 void WindowHost::Play(Scene& scene, const std::function<void()>& stepFrame, std::ostream& out,

@@ -40,6 +40,10 @@ class WindowHost {
     bool Screenshot(Scene& scene, const std::string& path, std::string& error);
 
     int drawCalls() const;
+    // [s] the game time the next frame should cover: the real time since the last frame
+    // (clamped to 1/240..1/20 s, so a stall does not throw the game forward) in a shown
+    // window, the fixed 1/60 s in a screenshot run so that it is repeatable.
+    float FrameTime() const;
 
   private:
     WindowHost();
@@ -48,6 +52,7 @@ class WindowHost {
     bool paced_ = true;
     bool autoplayToggled_ = false;
     double lastPresent_ = 0;
+    double frameTime_ = 1.0 / 60.0;
 };
 
 }  // namespace hl
