@@ -243,8 +243,8 @@ void UiPainter::PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjec
         const float worldStep = glm::length(glm::vec3(up) / up.w - world);
         if (!(worldStep > 0)) return;
         const float pixelsPerUnit = step * 0.5f * screen.y / worldStep;
-        const float px =
-            std::min(mesh->fontSize * kWorldUnitsPerFontSize * pixelsPerUnit, screen.y * 0.25f);
+        const float lineHeight = mesh->fontSize * kWorldUnitsPerFontSize;
+        const float px = std::min(lineHeight * pixelsPerUnit, screen.y * 0.25f);
         if (!(px >= 3)) return;
         // Tested against the world's depth a little in front of its place, so the ground or
         // a wall hides it (a sunk gate's label goes with the gate) but its own gate does not.
@@ -252,8 +252,9 @@ void UiPainter::PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjec
         const Vector3 toEye = glm::vec3(nearPoint) / nearPoint.w - world;
         const float distance = glm::length(toEye);
         const Vector3 pulled =
-            distance > 0 ? world + toEye * (std::min(kDepthPull, distance * 0.5f) / distance)
-                         : world;
+            distance > 0
+                ? world + toEye * (std::min(kDepthPull * lineHeight, distance * 0.5f) / distance)
+                : world;
         const glm::vec4 pc = viewProjection * glm::vec4(pulled, 1);
         const float depth = pc.w > 1e-4f ? math::Clamp(pc.z / pc.w, -1, 1) : -1;
         labels.push_back({mesh, (Vector2(ndc) * 0.5f + 0.5f) * screen, ndc.z, px, depth});

@@ -33,8 +33,10 @@ class UiPainter {
   public:
     // World label line height per TextMesh.fontSize, in world units.
     static constexpr float kWorldUnitsPerFontSize = 0.25f;
-    // [world units] how far towards the camera a label's depth is tested.
-    static constexpr float kDepthPull = 2.5f;
+    // How far towards the camera a label's depth is tested, per its line height: enough for
+    // its lower half over the ground in front of it, little enough that a label sinking with
+    // its gate soon goes under.
+    static constexpr float kDepthPull = 0.5f;
 
     UiPainter(const FontSet& fonts, GlyphAtlas& atlas) : fonts_(fonts), atlas_(atlas) {}
 

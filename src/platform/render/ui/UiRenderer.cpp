@@ -214,6 +214,8 @@ void UiRenderer::Draw(Scene& scene, int width, int height, const Matrix4& viewPr
                  m.list.indices().data(), GL_STREAM_DRAW);
     GLboolean depthMask = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    GLint depthFunc = GL_LESS;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     for (const UiDrawList::Batch& b : m.list.batches()) {
@@ -229,6 +231,7 @@ void UiRenderer::Draw(Scene& scene, int width, int height, const Matrix4& viewPr
     glBindVertexArray(0);
     glUseProgram(0);
     glDepthMask(depthMask);
+    glDepthFunc(static_cast<GLenum>(depthFunc));
 
     glDisable(GL_DEPTH_TEST);
     if (depth) glEnable(GL_DEPTH_TEST);

@@ -1,6 +1,11 @@
 #pragma once
 // Draws everything that lies over the world: labels in the world, every active canvas and the
-// overlays of the local ad service. Called last each frame, after the world is drawn.
+// overlays of the local ad service. Called last each frame, after the world is drawn, with the
+// world's depth buffer still there: labels hide behind nearer world, the rest lies on top.
+// The canvases are laid out on width x height exactly as hit testing lays them out on the
+// event system's screen, so the host gives both the same size. Leaves the blend function and
+// the bound buffers and texture changed; depth test, depth function and writes, culling and
+// blending are as they were.
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
