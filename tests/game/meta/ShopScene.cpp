@@ -1,10 +1,12 @@
 #include "ShopScene.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "game/GameTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RemoteConfigManager.h"
+#include "platform/data/SceneDocument.h"
 #include "platform/services/EventsLog.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
@@ -97,6 +99,19 @@ void ShopScene::LoadGame(const std::string& remote, const std::string& km) {
     json.replace(json.find("%REMOTE%"), 8, remote.empty() ? "" : ", " + remote);
     json.replace(json.find("%KM%"), 4, km);
     ASSERT_TRUE(Load(json, "shop_scene.json"));
+    Step(3);
+}
+
+void ShopScene::LoadGameScene() {
+    const std::string file = Source("data/scenes/game.json");
+    DataErrors errors;
+    auto doc = SceneDocument::Read(file, errors);
+    ASSERT_TRUE(doc) << Describe(errors);
+    ASSERT_TRUE(LoadTemplates(doc->TemplateFiles()));
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_TRUE(Load(text.str(), file));
     Step(3);
 }
 

@@ -29,6 +29,8 @@ class ShopScene : public SceneFixture {
     // members ("randomUnlockCost": 300); km: extra members of the ads manager, each ending
     // with a comma.
     void LoadGame(const std::string& remote = "", const std::string& km = "");
+    // The shipped game scene (data/scenes/game.json) instead, with its own templates.
+    void LoadGameScene();
     void Reload();
 
     UpgradeController& upgrades() { return *UpgradeController::Instance; }
