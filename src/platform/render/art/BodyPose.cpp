@@ -77,8 +77,8 @@ Joints Compute(const BodyRig& rig, bool zombie, std::string_view state, float t)
     Joints j;
     t = std::max(t, 0.0f);
     if (state == "isRun") {
-        const float p = kTau * t / (zombie ? 0.7f : 0.6f);
-        Stride(j, p, zombie ? 28.0f : 34.0f);
+        const float p = kTau * t / (zombie ? 0.62f : 0.46f);  // brisk, as the crowd moves
+        Stride(j, p, zombie ? 30.0f : 38.0f);
         j.torso = Vector3(zombie ? 14 : 9, 6 * std::sin(p), 0);
         j.torso.x += 2 * std::sin(2 * p);
         if (zombie) {
