@@ -75,7 +75,7 @@ void Stride(Joints& j, float phase, float swing) {
 
 Joints Compute(const BodyRig& rig, bool zombie, std::string_view state, float t) {
     Joints j;
-    t = std::max(t, 0.0f);
+    if (!(t >= 0)) t = 0;  // a negative or broken clock reads as the start
     if (state == "isRun") {
         const float p = kTau * t / (zombie ? 0.62f : 0.46f);  // brisk, as the crowd moves
         Stride(j, p, zombie ? 30.0f : 38.0f);
@@ -225,6 +225,7 @@ const Frames& FramesFor(const BodyRig& rig, std::string_view bodyMesh, std::stri
         Frames frames;
     };
     thread_local Cached cache;
+    if (!(t >= 0)) t = 0;  // a negative or broken clock reads as the start
     const bool blending = from && t < kPoseBlendSeconds;
     if (cache.rig == &rig && cache.t == t && cache.state == state && cache.hasFrom == blending &&
         (!blending || (cache.fromState == from->state && cache.fromTime == from->timeInState)))

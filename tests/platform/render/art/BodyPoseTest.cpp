@@ -70,6 +70,10 @@ TEST(BodyPose, StatesLookDifferent) {
     // An unknown or missing state stands idle.
     EXPECT_EQ(Distance(Pose("Zombie", "", 1.2f), Pose("Zombie", "isIdle", 1.2f)), 0.0f);
     EXPECT_EQ(Distance(Pose("Zombie", "isDance", 1.2f), Pose("Zombie", "isIdle", 1.2f)), 0.0f);
+    // A clock that went wrong poses the start of the state, never garbage.
+    for (float broken : {-2.0f, std::nanf("")})
+        EXPECT_EQ(Distance(Pose("Character", "isRun", broken), Pose("Character", "isRun", 0)),
+                  0.0f);
 }
 
 TEST(BodyPose, MotionIsContinuousThroughLoopsAndLoopsOrHolds) {
