@@ -1,5 +1,7 @@
 #include "game/meta/MetaTypes.h"
 
+#include "game/meta/SuccessPanelAnimations.h"
+#include "game/meta/TabController.h"
 #include "game/meta/UIManager.h"
 #include "platform/core/Reflect.h"
 #include "platform/ui/Image.h"
@@ -42,7 +44,22 @@ void RegisterMetaTypes(TypeRegistry& registry) {
         .Method("SettingsHandler", &UIManager::SettingsHandler)
         .Method("SoundValue", &UIManager::SoundValue)
         .Method("VibrationValue", &UIManager::VibrationValue)
-        .Method("UpdateGoldText", &UIManager::UpdateGoldText);
+        .Method("UpdateGoldText", &UIManager::UpdateGoldText)
+        .Method("PanelShopOpen", &UIManager::PanelShopOpen)
+        .Method("BackFromShop", &UIManager::BackFromShop)
+        .Method("PunchUIElement", &UIManager::PunchUIElement)
+        .Method("GetLevelEndEarn", &UIManager::GetLevelEndEarn)
+        .Method("DynamicClaimButton", &UIManager::DynamicClaimButton)
+        .Method("GetSpecialOfferCarFromLevelEnd", &UIManager::GetSpecialOfferCarFromLevelEnd)
+        .Method("GetSpecialOfferNoThanks", &UIManager::GetSpecialOfferNoThanks)
+        .Method("GetSpecialOfferOkButton", &UIManager::GetSpecialOfferOkButton);
+
+    registry.Type<SuccessPanelAnimations>("SuccessPanelAnimations")
+        .Field("transformsToAnimate", &SuccessPanelAnimations::transformsToAnimate);
+
+    registry.Type<TabController>("TabController")
+        .Field("tabCount", &TabController::tabCount)
+        .Method("SetTabFront", &TabController::SetTabFront);
 }
 
 }  // namespace hl

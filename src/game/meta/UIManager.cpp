@@ -1,14 +1,28 @@
 #include "game/meta/UIManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "game/crowd/CameraMovement.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/meta/ShopController.h"
+#include "game/meta/UpgradeController.h"
 #include "game/services/KestovaManager.h"
+#include "game/services/SFXMenager.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/services/Services.h"
+#include "platform/services/TextValues.h"
 #include "platform/store/SaveStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/AnimationPlayer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace hl {
@@ -17,6 +31,56 @@ namespace {
 
 void Show(const ObjectRef<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
+}
+
+void SetText(const ObjectRef<Text>& text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+void SetInteractable(const ObjectRef<GameObject>& go, bool on) {
+    if (!go) return;
+    if (Button* button = go->GetComponent<Button>()) button->interactable = on;
+}
+
+Transform* TransformOf(const ObjectRef<GameObject>& go) {
+    return go ? &go->transform() : nullptr;
+}
+
+// Shown at zero size, then grown to full size.
+void ScaleIn(const ObjectRef<GameObject>& go, float duration, float delay) {
+    if (!go) return;
+    Transform* t = &go->transform();
+    t->SetLocalScale(Vector3(0));
+    go->SetActive(true);
+    Tween::Scale(*t, Vector3(1), duration).SetEase(Ease::OutBack).SetDelay(delay);
+}
+
+int LevelNumber() {
+    const GameManager* gm = GameManager::Instance;
+    return gm ? gm->activeLevel + 1 : 1;
+}
+
+// Element n of a "*" list as an integer; false when there is none or it does not read.
+bool IntListElement(std::string_view list, int n, int& out) {
+    for (int i = 0; n >= 0; ++i) {
+        const size_t cut = list.find('*');
+        const std::string_view element = list.substr(0, cut);
+        if (i == n) return ParseInt(element, out);
+        if (cut == std::string_view::npos) return false;
+        list.remove_prefix(cut + 1);
+    }
+    return false;
+}
+
+// "%37" for a fill of 0.37. The small margin keeps sums of 0.01 steps that land a hair under a
+// whole per cent from showing the one before.
+std::string PercentText(float fill) {
+    return "%" + std::to_string(static_cast<int>(std::floor(fill * 100.0f + 1e-3f)));
+}
+
+CameraMovement* MainCameraMovement() {
+    Camera* camera = Camera::main();
+    return camera ? camera->gameObject()->GetComponent<CameraMovement>() : nullptr;
 }
 
 }  // namespace
@@ -40,18 +104,16 @@ void UIManager::LevelStart() {
 }
 
 int UIManager::LevelEarnings(int earnPerLevel) const {
-    const GameManager* gm = GameManager::Instance;
-    const int levelNumber = gm ? gm->activeLevel + 1 : 1;
-    return earnPerLevel * levelNumber + SaveStore::GetInt(SaveKeys::Upgrade1Level, 0);
+    return earnPerLevel * LevelNumber() + SaveStore::GetInt(SaveKeys::Upgrade1Level, 0);
 }
 
 void UIManager::LevelEnd() {
     Show(confettiObject, true);
     const RemoteConfigManager* rc = RemoteConfigManager::Instance;
     _finishEarnValue = LevelEarnings(rc ? rc->successEarnValue : 0);
-    if (levelEarnButtonText) levelEarnButtonText->text = std::to_string(_finishEarnValue);
+    SetText(levelEarnButtonText, std::to_string(_finishEarnValue));
     openLevelEndPanelsCor = StartRoutine(OpenLevelEndPanels(true, _finishEarnValue));
-    // The winner's jingle (SFXMenager.PlayWinnerSound) joins with the sound effects.
+    if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayWinnerSound();
 }
 
 void UIManager::LevelFail() {
@@ -61,32 +123,238 @@ void UIManager::LevelFail() {
     openLevelEndPanelsCor = StartRoutine(OpenLevelEndPanels(false, _finishEarnValue));
 }
 
-// The panel switch of a level's end. The progress bar towards the special offer, the
-// multiplier bar and the collect button's entrance come with the level-end flow.
 Routine UIManager::OpenLevelEndPanels(bool isSuccess, int) {
-    co_await Wait(2);
-    Show(panelGame, false);
-    if (levelEarnButtonText) levelEarnButtonText->text = std::to_string(_finishEarnValue);
-    Show(panelDynamicClaim, true);
-    Show(isSuccess ? panelSuccess : panelFail, true);
     const RemoteConfigManager* rc = RemoteConfigManager::Instance;
-    KestovaManager* km = KestovaManager::instance;
-    if (rc && rc->interstitialBeforeLevelCompleted && km)
-        km->ShowInterstitialAndBannerAds(AdvertisingTypes::Interstitial);
-    co_await Wait(1);
+    const GameManager* gm = GameManager::Instance;
+    const int progressionRate = rc ? rc->progressionRate : 1;
+    const int activeLevel = gm ? gm->activeLevel : 0;
+    co_await Wait(2);
+
+    Show(panelGame, false);
+    SetText(levelEarnButtonText, std::to_string(_finishEarnValue));
+    Show(panelDynamicClaim, true);
+    _levelEndCor = StartRoutine(DynamicBar());
     rc = RemoteConfigManager::Instance;
-    km = KestovaManager::instance;
-    if (rc && !rc->interstitialBeforeLevelCompleted && km)
-        km->ShowInterstitialAndBannerAds(AdvertisingTypes::Interstitial);
-    GameManager* gm = GameManager::Instance;
-    if (rc && gm && gm->activeLevel + 1 >= rc->interstitialStartLevel - 1) gm->RateThisApp();
+    ScaleIn(buttonLevelEarnGet, 0.5f, rc ? rc->getButtonDelay : 0);
+    Show(isSuccess ? panelSuccess : panelFail, true);
+    if (rc && rc->interstitialBeforeLevelCompleted)
+        if (KestovaManager* km = KestovaManager::instance)
+            km->ShowInterstitialAndBannerAds(AdvertisingTypes::Interstitial);
+
+    // The special offer's progress bar: a run of progressionRate levels fills one item, only
+    // after a win and only for the first seven runs. A rate below 1 or an order without a
+    // usable item for this run shows no bar instead of failing.
+    const int run = progressionRate > 0 ? activeLevel / progressionRate : 7;
+    int itemIndex = -1;
+    if (isSuccess && run <= 6 && rc && IntListElement(rc->progressionWeaponOrder, run, itemIndex) &&
+        itemIndex >= 0 && itemIndex < static_cast<int>(progressionItems.size()) &&
+        progressionItems[static_cast<size_t>(itemIndex)]) {
+        _progressionItemIndex = itemIndex;
+        const float step = 1.0f / static_cast<float>(progressionRate);
+        float current = step * static_cast<float>(activeLevel % progressionRate);
+        const float target = current + step;
+
+        ObjectRef<GameObject> item = progressionItems[static_cast<size_t>(itemIndex)];
+        item->transform().SetLocalScale(Vector3(0.1f));
+        item->SetActive(true);
+        Tween::Scale(item->transform(), Vector3(1), 0.35f).SetEase(Ease::Linear);
+        co_await Wait(0.35f);
+
+        ObjectRef<Image> fill;
+        ObjectRef<Text> percent;
+        if (item) {
+            Transform* t = &item->transform();
+            if (t->childCount() > 0 && t->GetChild(0)->childCount() > 0)
+                fill = t->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Image>();
+            if (t->childCount() > 1) percent = t->GetChild(1)->gameObject()->GetComponent<Text>();
+        }
+        while (current < target) {
+            // Never past the target: a rate that does not divide 100 ends on its own share.
+            current = std::min(current + 0.01f, target);
+            if (fill) fill->fillAmount = current;
+            SetText(percent, PercentText(current));
+            co_await Wait(0.05f);
+        }
+        current = target;
+        if (fill) fill->fillAmount = current;
+        SetText(percent, PercentText(target));
+
+        if ((activeLevel + 1) % progressionRate == 0) {
+            // The weapon can now be had for a video in the shop. One the player already owns
+            // keeps its status: the offer must never take a weapon away.
+            const std::string key = SaveKeys::WeaponItem(_progressionItemIndex + 3);
+            const std::string status =
+                SaveStore::GetString(key, std::string(SaveKeys::StatusLocked));
+            if (status != SaveKeys::StatusObtained && status != SaveKeys::StatusSelected)
+                SaveStore::SetString(key, SaveKeys::StatusUnlocked);
+            if (specialOfferImage && fill) specialOfferImage->sprite = fill->sprite;
+            ScaleIn(panelSpecialOffer, 0.5f, 0.3f);
+        }
+        co_await Wait(1);
+    } else {
+        co_await Wait(1);
+    }
+
+    rc = RemoteConfigManager::Instance;
+    if (rc && !rc->interstitialBeforeLevelCompleted)
+        if (KestovaManager* km = KestovaManager::instance)
+            km->ShowInterstitialAndBannerAds(AdvertisingTypes::Interstitial);
+    GameManager* game = GameManager::Instance;
+    if (rc && game && game->activeLevel + 1 >= rc->interstitialStartLevel - 1) game->RateThisApp();
+}
+
+float UIManager::MultiplierForAngle(float z) {
+    if (z > 353 || z <= 7) return 3.0f;
+    if (z <= 19.5f || z > 340.5f) return 2.5f;
+    if (z <= 32 || z > 328) return 2.0f;
+    return 1.5f;
+}
+
+int UIManager::ClaimAmount(float multiplier, int finishEarnValue) {
+    const float product = multiplier * static_cast<float>(finishEarnValue);
+    // nearbyint rounds in the default mode: to nearest, halves to even.
+    return static_cast<int>(std::nearbyint(product));
+}
+
+std::string UIManager::FormatMultiplier(float multiplier) {
+    const int tenths = static_cast<int>(std::lround(multiplier * 10.0f));
+    std::string s = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) s += "." + std::to_string(std::abs(tenths % 10));
+    return s;
+}
+
+Routine UIManager::DynamicBar() {
+    while (true) {
+        if (dynamicBarIndicators) {
+            const float z = dynamicBarIndicators->transform().localEulerAngles().z;
+            _collectedGetMultiplier = MultiplierForAngle(z);
+            SetText(claimButtonFlagText, "x" + FormatMultiplier(_collectedGetMultiplier));
+            SetText(claimButtonText,
+                    std::to_string(ClaimAmount(_collectedGetMultiplier, _finishEarnValue)));
+        }
+        co_await Wait(0.001f);
+    }
 }
 
 void UIManager::ResetGame() {
+    if (isLevelEndPaid) return;
     if (SaveStore::GetInt(SaveKeys::Vibration, 0) == 1)
         if (KestovaManager* km = KestovaManager::instance) km->VibrationType(VibrateTypes::Rigid);
+    isLevelEndPaid = true;
     UpdateGoldText(false, _finishEarnValue);
     SceneManager::LoadScene(1);
+}
+
+void UIManager::GetLevelEndEarn() {
+    if (isLevelEndPaid) return;
+    if (SaveStore::GetInt(SaveKeys::Vibration, 0) == 1)
+        if (KestovaManager* km = KestovaManager::instance) km->VibrationType(VibrateTypes::Rigid);
+    isLevelEndPaid = true;
+    UpdateGoldText(false, _finishEarnValue);
+    PunchUIElement(TransformOf(buttonLevelEarnGet), 0.25f, 0.15f, 1, 1);
+    SceneManager::LoadScene(1);
+}
+
+void UIManager::DynamicClaimButton() {
+    if (dynamicBarIndicators)
+        if (AnimationPlayer* needle = dynamicBarIndicators->GetComponent<AnimationPlayer>())
+            needle->SetEnabled(false);
+    // Named before the video: the multiplier shown when the player pressed.
+    const std::string eventName = "RW_ClaimX" + FormatMultiplier(_collectedGetMultiplier);
+    if (KestovaManager* km = KestovaManager::instance) {
+        ObjectRef<UIManager> self(this);
+        km->ShowAds(AdvertisingTypes::RewardedAds, [self](int val) {
+            if (UIManager* ui = self.get()) ui->DynamicClaimCallback(val);
+        });
+    }
+    SetInteractable(buttonDynamicClaim, false);
+    PunchUIElement(TransformOf(buttonDynamicClaim), 0.25f, 0.15f, 1, 1);
+    Services::analytics().CustomEvent(eventName, LevelNumber());
+    if (_levelEndCor) StopRoutine(_levelEndCor);
+}
+
+void UIManager::DynamicClaimCallback(int val) {
+    if (val != 1) {
+        for (const ObjectRef<GameObject>* button : {&buttonDynamicClaim, &buttonLevelEarnGet}) {
+            if (!*button) continue;
+            Tween::Scale((*button)->transform(), Vector3(1), 0.5f)
+                .SetEase(Ease::OutBack)
+                .SetDelay(0.1f);
+            SetInteractable(*button, true);
+        }
+        return;
+    }
+    if (isLevelEndPaid) return;
+    isLevelEndPaid = true;
+    const int reward = ClaimAmount(_collectedGetMultiplier, _finishEarnValue);
+    const int start = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+    const int target = start + reward;
+    ObjectRef<UIManager> self(this);
+    if (Text* gold = gameScoreText) {
+        PunchUIElement(gold->transform(), 0.75f, 2, 1, 1);
+        auto shown = std::make_shared<int>(start);
+        ObjectRef<Text> goldRef(gold);
+        Tween::Int(
+            gold, [shown] { return *shown; },
+            [shown, goldRef](int v) {
+                *shown = v;
+                if (goldRef) goldRef->text = std::to_string(v);
+            },
+            target, 2)
+            .OnComplete([self, goldRef, target, reward] {
+                if (goldRef) goldRef->text = std::to_string(target);
+                if (UIManager* ui = self.get()) ui->UpdateGoldText(true, reward);
+                SceneManager::LoadScene(1);
+            });
+    } else {
+        // No counter to count up on: pay and move on at once.
+        UpdateGoldText(false, reward);
+        SceneManager::LoadScene(1);
+    }
+    SetInteractable(buttonDynamicClaim, false);
+    SetInteractable(buttonLevelEarnGet, false);
+    if (Transform* t = TransformOf(buttonLevelEarnGet)) Tween::Kill(t, false);
+    Services::analytics().Transaction("money", LevelNumber(), reward, target, "claim_x3_reward");
+}
+
+void UIManager::GetSpecialOfferCarFromLevelEnd() {
+    if (KestovaManager* km = KestovaManager::instance) {
+        ObjectRef<UIManager> self(this);
+        km->ShowAds(AdvertisingTypes::RewardedAds, [self](int val) {
+            if (UIManager* ui = self.get()) ui->GiveSpecialOfferAfterAds(val);
+        });
+    }
+    SetInteractable(buttonSpecialOffer, false);
+    PunchUIElement(TransformOf(buttonSpecialOffer), 0.25f, 0.15f, 1, 1);
+}
+
+void UIManager::GiveSpecialOfferAfterAds(int val) {
+    if (val != 1) {
+        // The player may still decline, or try the video again.
+        SetInteractable(buttonSpecialNoThanks, true);
+        SetInteractable(buttonSpecialOffer, true);
+        return;
+    }
+    Services::analytics().CustomEvent("RW_SpecialOffer", LevelNumber());
+    if (ShopController* shop = ShopController::instance)
+        shop->ChangeSelectedWeapon(_progressionItemIndex + 3);
+    Show(buttonSpecialOffer, false);
+    Show(buttonSpecialNoThanks, false);
+    Show(buttonSpecialOk, true);
+}
+
+void UIManager::GetSpecialOfferNoThanks() {
+    SetInteractable(buttonSpecialOffer, false);
+    SetInteractable(buttonSpecialNoThanks, false);
+    if (Transform* t = TransformOf(panelSpecialOffer))
+        Tween::Scale(*t, Vector3(0), 0.5f).SetEase(Ease::OutBack).SetDelay(0.1f);
+    PunchUIElement(TransformOf(buttonSpecialNoThanks), 0.25f, 0.15f, 1, 1);
+}
+
+void UIManager::GetSpecialOfferOkButton() {
+    PunchUIElement(TransformOf(buttonSpecialOk), 0.45f, 0.15f, 1, 1);
+    Show(panelSpecialOffer, false);
+    Show(confettiObject, true);
 }
 
 void UIManager::SettingsHandler(bool status) {
@@ -105,14 +373,29 @@ void UIManager::VibrationValue(bool val) {
     SaveStore::SetInt(SaveKeys::Vibration, val ? 1 : 0);
 }
 
+void UIManager::PanelShopOpen() {
+    Show(panelMain, false);
+    Show(panelShop, true);
+    if (ShopController* shop = ShopController::instance) shop->SelectTopPanel(0);
+    if (CameraMovement* camera = MainCameraMovement()) camera->SetShopPos(true);
+}
+
+void UIManager::BackFromShop() {
+    if (const ShopController* shop = ShopController::instance)
+        if (shop->isRandomSystemActive) return;
+    Show(panelMain, true);
+    Show(panelShop, false);
+    if (CameraMovement* camera = MainCameraMovement()) camera->SetShopPos(false);
+}
+
 void UIManager::UpdateGoldText(bool isAnim, int amount) {
     SaveStore::SetInt(SaveKeys::GoldCounter, SaveStore::GetInt(SaveKeys::GoldCounter, 0) + amount);
     if (Text* text = gameScoreText) {
         text->text = std::to_string(SaveStore::GetInt(SaveKeys::GoldCounter, 0));
         if (isAnim) PunchUIElement(text->transform(), 0.25f, 0.3f, 10, 1);
     }
-    // The upgrade buttons follow the balance (UpgradeController.SetActiveUpgrades) once they
-    // exist.
+    if (UpgradeController* upgrades = UpgradeController::Instance)
+        upgrades->SetActiveUpgrades(0, false);
 }
 
 void UIManager::PunchUIElement(Transform* givenUI, float punchPower, float duration, int vibrato,

@@ -1,0 +1,63 @@
+#pragma once
+// The user-interface manager with every panel, button and text it drives, the game manager on
+// a one-level template, the remote values, the ads manager, a shop of five weapon cells, the
+// upgrade buttons' level labels and a main camera with its shop glide; on the local services
+// (events log, ads) and a real save file in a temporary folder.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/meta/UIManager.h"
+#include "platform/data/Json.h"
+#include "platform/services/LocalAds.h"
+#include "platform/services/ServiceHost.h"
+#include "platform/store/SqliteStore.h"
+#include "support/SceneFixture.h"
+#include "support/TempDir.h"
+
+namespace hl::test {
+
+class UIManagerScene : public SceneFixture {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads the scene and runs its first frames. remote: extra remote values as JSON members
+    // ("progressionRate": 3); km: extra members of the ads manager, likewise.
+    void LoadGame(const std::string& remote = "", const std::string& km = "");
+
+    // The game's own scene, data/scenes/game.json, with its templates.
+    void LoadGameScene();
+
+    // A first run already played: the defaults written, level `counter` next.
+    void StoreProgress(int counter, int gold);
+
+    UIManager& ui() { return *UIManager::Instance; }
+    LocalAds& ads() { return host->ads(); }
+
+    // The object at path; a test failure when there is none.
+    GameObject* Get(std::string_view path);
+    bool Active(std::string_view path);
+    std::string TextAt(std::string_view path);
+    float ScaleAt(std::string_view path);
+    // Wins (true) or loses the level and runs the given seconds of frames after it.
+    void EndLevel(bool won, float seconds);
+    void RunSeconds(float seconds) { Step(static_cast<int>(seconds * 60 + 0.5f)); }
+    // Whether the game asked for a scene reload since the load.
+    bool reloaded = false;
+
+    // Analytics events of the log so far of the given kind ("custom", "transaction").
+    std::vector<Json> Analytics(const std::string& kind) const;
+    // "kind/name" of every "ads" event so far ("rewarded/shown").
+    std::vector<std::string> AdSteps() const;
+
+    TempDir dir;
+    std::unique_ptr<SqliteStore> store;
+    std::unique_ptr<ServiceHost> host;
+
+  private:
+    bool templatesLoaded_ = false;
+};
+
+}  // namespace hl::test
