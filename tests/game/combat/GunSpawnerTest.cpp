@@ -23,14 +23,17 @@ class GunSpawnerTest : public SceneFixture {
     void SetUp() override {
         SceneFixture::SetUp();
         RegisterGameTypes(TypeRegistry::Get());
+        dir = std::make_unique<TempDir>();
         std::string notice, error;
-        store = SqliteStore::Open(dir.Path().string(), notice, error);
+        store = SqliteStore::Open(dir->Path().string(), notice, error);
         ASSERT_TRUE(store) << error;
         SaveStore::Use(store.get());
     }
     void TearDown() override {
         SceneFixture::TearDown();
         SaveStore::Use(nullptr);
+        store.reset();
+        dir.reset();
     }
 
     // Unlocked weapons, each either already offered on the track (seen) or never offered.
@@ -71,7 +74,7 @@ class GunSpawnerTest : public SceneFixture {
         return scene.Find("Row/Place" + std::to_string(k))->transform().position();
     }
 
-    TempDir dir;
+    std::unique_ptr<TempDir> dir;
     std::unique_ptr<SqliteStore> store;
     bool loaded = false;
 };
@@ -90,29 +93,40 @@ TEST_F(GunSpawnerTest, NothingUnlockedPlacesNothingAndWaitsAQuarterSecond) {
     EXPECT_EQ(Pickups()[0].name, "Gun_2");
 }
 
-TEST_F(GunSpawnerTest, FiveSeenWeaponsFillThreePlacesWithoutRepeats) {
-    const std::set<std::string> unlocked = {"Gun_0", "Gun_3", "Gun_5", "Gun_7", "Gun_9"};
-    for (int i : {0, 3, 5, 7, 9}) {
-        Unlock(i, true);
-        store->SetInt("Gun_" + std::to_string(i) + "NewStatus", 1);
-    }
-    Unlock(4, true, "Locked");
-    std::set<std::string> everPlaced;
-    for (int run = 0; run < 12; ++run) {
-        PlayLevel();
-        const std::vector<Placed> placed = Pickups();
-        ASSERT_EQ(placed.size(), 3u);
-        std::set<std::string> names;
-        for (size_t k = 0; k < placed.size(); ++k) {
-            EXPECT_TRUE(unlocked.count(placed[k].name)) << placed[k].name;
-            EXPECT_FALSE(placed[k].marker) << placed[k].name;
-            EXPECT_NEAR(glm::distance(placed[k].position, Place(static_cast<int>(k))), 0, 1e-4f);
-            names.insert(placed[k].name);
+TEST_F(GunSpawnerTest, SeenWeaponsFillThePlacesAtRandomWithoutRepeats) {
+    // Three weapons fill the three places; of five, three are drawn.
+    for (const std::vector<int>& weapons : {std::vector<int>{1, 4, 8}, {0, 3, 5, 7, 9}}) {
+        SCOPED_TRACE(std::to_string(weapons.size()) + " unlocked");
+        TearDown();
+        SetUp();
+        std::set<std::string> unlocked;
+        for (int i : weapons) {
+            Unlock(i, true);
+            store->SetInt("Gun_" + std::to_string(i) + "NewStatus", 1);
+            unlocked.insert("Gun_" + std::to_string(i));
         }
-        EXPECT_EQ(names.size(), 3u);
-        everPlaced.insert(names.begin(), names.end());
+        Unlock(2, true, "Locked");
+        std::set<std::string> everPlaced;
+        std::set<std::string> firsts;
+        for (int run = 0; run < 12; ++run) {
+            PlayLevel();
+            const std::vector<Placed> placed = Pickups();
+            ASSERT_EQ(placed.size(), 3u);
+            std::set<std::string> names;
+            for (size_t k = 0; k < placed.size(); ++k) {
+                EXPECT_TRUE(unlocked.count(placed[k].name)) << placed[k].name;
+                EXPECT_FALSE(placed[k].marker) << placed[k].name;
+                EXPECT_NEAR(glm::distance(placed[k].position, Place(static_cast<int>(k))), 0,
+                            1e-4f);
+                names.insert(placed[k].name);
+            }
+            EXPECT_EQ(names.size(), 3u);
+            everPlaced.insert(names.begin(), names.end());
+            firsts.insert(placed[0].name);
+        }
+        EXPECT_EQ(everPlaced, unlocked);  // the draw reaches every weapon
+        EXPECT_GT(firsts.size(), 1u);     // and the order is drawn too
     }
-    EXPECT_EQ(everPlaced, unlocked);  // the draw reaches every weapon
 }
 
 TEST_F(GunSpawnerTest, ANewWeaponComesFirstWithItsMarkerThenJoinsTheDraw) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "EnemyScene.h"
 #include "game/combat/Bullet.h"
 #include "game/enemies/EnemySpawner.h"
@@ -14,12 +16,13 @@ namespace {
 // The game's truck set-piece at the origin; the crowd shows it through the set-piece's trigger.
 class EnemyTruckControllerTest : public EnemyScene {
   protected:
-    bool LoadTruck(float gameDifficulty = 1) {
+    bool LoadTruck(float gameDifficulty = 1, float yaw = 0) {
         const std::string data = std::string(HORDELINE_SOURCE_DIR) + "/data/templates/";
         if (!LoadTemplates({data + "zombies.json", data + "setpieces.json"})) return false;
         if (!LoadEnemies(gameDifficulty, R"({"name": "Spawner", "position": [0, 0, 900],
               "components": {"EnemySpawner": {}}},
-            {"name": "Set", "template": "ZombieTruck"})"))
+            {"name": "Set", "template": "ZombieTruck", "rotation": [0, )" +
+                                             std::to_string(yaw) + ", 0]}"))
             return false;
         truck = scene.Find("Set/Truck")->GetComponent<EnemyTruckController>();
         set = scene.Find("Set");
@@ -56,53 +59,65 @@ void ExpectColor(const Color& c, int rgb) {
     EXPECT_NEAR(c.b, v, 1e-3f);
 }
 
+// The set-piece placed along the world's z and, after a corner, along its x: the skid and the
+// riders' facing turn with it.
 TEST_F(EnemyTruckControllerTest, HiddenUntilTheCrowdsTriggerThenDrivesSkidsAndDropsItsRiders) {
-    ASSERT_TRUE(LoadTruck());
-    StepSeconds(1);
-    EXPECT_FALSE(truck->gameObject()->activeSelf());
-    ShowTruck();
-    ASSERT_TRUE(truck->gameObject()->activeSelf());
-    ASSERT_EQ(truck->enemyList.size(), static_cast<size_t>(truck->spawnCount));
-    for (const auto& ref : truck->enemyList) {
-        ASSERT_TRUE(ref);
-        EXPECT_EQ(ref->transform().parent(), truck->transform());
-        EXPECT_FALSE(ref->GetComponent<Enemy>()->enabled());
-        EXPECT_FALSE(ref->GetComponent<Collider>()->enabled());
-        EXPECT_FALSE(ref->GetComponent<NavMeshAgent>()->enabled());
-        EXPECT_NEAR(ref->transform().localPosition().y, 1, 1e-4f);
-    }
+    for (float yaw : {0.0f, 90.0f}) {
+        SCOPED_TRACE("set-piece yaw " + std::to_string(yaw));
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(LoadTruck(1, yaw));
+        const Quaternion along = math::Euler(Vector3(0, yaw, 0));
+        const auto world = [&](const Vector3& local) { return along * local; };
+        StepSeconds(1);
+        EXPECT_FALSE(truck->gameObject()->activeSelf());
+        ShowTruck();
+        ASSERT_TRUE(truck->gameObject()->activeSelf());
+        ASSERT_EQ(truck->enemyList.size(), static_cast<size_t>(truck->spawnCount));
+        for (const auto& ref : truck->enemyList) {
+            ASSERT_TRUE(ref);
+            EXPECT_EQ(ref->transform().parent(), truck->transform());
+            EXPECT_FALSE(ref->GetComponent<Enemy>()->enabled());
+            EXPECT_FALSE(ref->GetComponent<Collider>()->enabled());
+            EXPECT_FALSE(ref->GetComponent<NavMeshAgent>()->enabled());
+            EXPECT_NEAR(ref->transform().localPosition().y, 1, 1e-4f);
+        }
 
-    const float z0 = 100;
-    StepSeconds(1.5f - 2.0f / 60);
-    EXPECT_NEAR(truck->transform()->position().z, z0 - 30, 0.5f);  // linear: half way
-    StepSeconds(0.9f);                                             // 2.4 s
-    EXPECT_FALSE(truck->leftTrail->emitting);
-    StepSeconds(0.2f);
-    EXPECT_TRUE(truck->leftTrail->emitting);
-    EXPECT_TRUE(truck->rightTrail->emitting);
-    StepSeconds(0.5f);  // 3.1 s: stopped, turning
-    EXPECT_NEAR(truck->transform()->position().z, z0 - 60, 1e-3f);
-    EXPECT_FALSE(truck->isSuicide);
-    StepSeconds(0.7f);  // 3.8 s: settled and released
-    ASSERT_TRUE(truck->isSuicide);
-    EXPECT_NEAR(truck->transform()->eulerAngles().y, 120, 0.5f);
-    EXPECT_NEAR(truck->transform()->eulerAngles().z, 0, 0.5f);
+        StepSeconds(1.5f - 2.0f / 60);
+        EXPECT_LT(glm::distance(truck->transform()->position(), world(Vector3(0, 0, 70))), 0.5f);
+        StepSeconds(0.9f);  // 2.4 s
+        EXPECT_FALSE(truck->leftTrail->emitting);
+        StepSeconds(0.2f);
+        EXPECT_TRUE(truck->leftTrail->emitting);
+        EXPECT_TRUE(truck->rightTrail->emitting);
+        StepSeconds(0.5f);  // 3.1 s: stopped, turning
+        EXPECT_LT(glm::distance(truck->transform()->position(), world(Vector3(0, 0, 40))), 1e-3f);
+        EXPECT_FALSE(truck->isSuicide);
+        StepSeconds(0.7f);  // 3.8 s: settled and released
+        ASSERT_TRUE(truck->isSuicide);
+        const Vector3 settled = world(math::Euler(Vector3(0, 120, 0)) * Vector3(0, 0, 1));
+        EXPECT_GT(glm::dot(truck->transform()->forward(), settled), 0.9999f);
 
-    StepSeconds(0.8f);  // the jump has landed
-    std::vector<Vector3> landings;
-    for (Transform* p : scene.Find("Set/Landings")->transform().children())
-        landings.push_back(p->position());
-    for (const auto& ref : truck->enemyList) {
-        ASSERT_TRUE(ref);
-        EXPECT_EQ(ref->transform().parent(), nullptr);
-        Enemy& e = *ref->GetComponent<Enemy>();
-        EXPECT_TRUE(e.enabled());
-        EXPECT_TRUE(e.isMoving);
-        EXPECT_FLOAT_EQ(e.speed, 9);
-        EXPECT_LT(ref->transform().forward().z, -0.99f);
+        StepSeconds(0.8f);  // the jump has landed
+        std::vector<Vector3> landings;
+        for (Transform* p : scene.Find("Set/Landings")->transform().children())
+            landings.push_back(p->position());
+        std::set<size_t> taken;
+        for (const auto& ref : truck->enemyList) {
+            ASSERT_TRUE(ref);
+            EXPECT_EQ(ref->transform().parent(), nullptr);
+            for (size_t k = 0; k < landings.size(); ++k)
+                if (glm::distance(ref->transform().position(), landings[k]) < 1.5f) taken.insert(k);
+            Enemy& e = *ref->GetComponent<Enemy>();
+            EXPECT_TRUE(e.enabled());
+            EXPECT_TRUE(e.isMoving);
+            EXPECT_FLOAT_EQ(e.speed, 9);
+            EXPECT_GT(glm::dot(ref->transform().forward(), world(Vector3(0, 0, -1))), 0.9999f);
+        }
+        EXPECT_EQ(taken.size(), truck->enemyList.size());  // each on a landing place of its own
+        // Riders run free of the main spawner: they do not count for the win.
+        EXPECT_TRUE(EnemySpawner::instance->enemyList.empty());
     }
-    // Riders run free of the main spawner: they do not count for the win.
-    EXPECT_TRUE(EnemySpawner::instance->enemyList.empty());
 }
 
 TEST_F(EnemyTruckControllerTest, LifeFiftyOverTheDifficultyWithGrenadesWorthFour) {
