@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/render/Camera.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/ui/AdOverlay.h"
 #include "platform/render/ui/FontSet.h"
@@ -182,7 +183,8 @@ void UiRenderer::Draw(Scene& scene, int width, int height, const Matrix4& viewPr
         m.framesToWarm = kWarmPeriod;
     }
     m.list.Clear();
-    m.painter.PaintWorldLabels(scene, viewProjection, screen, m.list);
+    // Without a camera there is no world view to place labels in.
+    if (Camera::main()) m.painter.PaintWorldLabels(scene, viewProjection, screen, m.list);
     m.painter.PaintCanvases(scene, screen, m.list);
     if (LocalAds* ads = InstalledLocalAds())
         PaintAdOverlay(LayOutAdOverlay(*ads, screen), m.painter, m.list);

@@ -136,6 +136,7 @@ TEST_F(UiRendererTest, ButtonsBarsAndTextShowInTheirColoursWhereTheyAre) {
 
 TEST_F(UiRendererTest, AWorldLabelHidesBehindNearerWorldButTheCanvasDoesNot) {
     ASSERT_TRUE(Load(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": {"Camera": {}}},
       {"name": "Count", "position": [0, 0, 10], "components": {"TextMesh": {"text": "88",
          "fontSize": 8, "color": "#FFFFFF"}}},
       {"name": "C", "components": {"Canvas": {}}, "children": [
