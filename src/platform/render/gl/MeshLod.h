@@ -12,7 +12,7 @@ namespace hl {
 const MeshData& LodOf(const MeshData& mesh);
 
 // Meshes with more triangles than this get a stand-in.
-inline constexpr size_t kLodMinTriangles = 64;
+inline constexpr size_t kLodMinTriangles = 30;
 // Below this on-screen radius [px] the stand-in is drawn.
 inline constexpr float kLodPixels = 12;
 
