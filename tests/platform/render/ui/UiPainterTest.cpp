@@ -186,6 +186,21 @@ TEST_F(UiPainterTest, AButtonLooksPressedAndUnusable) {
     EXPECT_LT(list.vertices().back().color[3], 255);
 }
 
+TEST_F(UiPainterTest, ASliderWithoutPicturesShowsItsValueWithAHandle) {
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "C", "components": {"Canvas": {}}, "children": [
+      {"name": "S", "components": {"RectTransform": {"sizeDelta": [600, 60]},
+         "Slider": {"minValue": 0, "maxValue": 10, "value": 2.5}}}]}]})"));
+    const UiDrawList list = Paint({1080, 1920});
+    // Track, fill, handle, in that order; the handle a round one at a quarter of the way.
+    const auto& v = list.vertices();
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(v[0].shape[0], 300);   // the track spans the whole width
+    const float fillRight = v[6].x;  // the fill's right edge, fringe included
+    EXPECT_NEAR(fillRight, 240 + 150 + 1, 1e-3f);
+    EXPECT_EQ(v[8].shade, static_cast<float>(UiShade::Ellipse));
+    EXPECT_NEAR((v[8].x + v[10].x) * 0.5f, 240 + 150, 1e-3f);
+}
+
 TEST_F(UiPainterTest, TextIsScaledWithTheCanvasAndCentredInItsRectangle) {
     ASSERT_TRUE(Load(R"({"objects": [{"name": "C", "components": {"Canvas": {}}, "children": [
       {"name": "T", "components": {"RectTransform": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
