@@ -7,19 +7,17 @@
 namespace hl {
 
 std::string LevelExpansion::SourcePointer(const std::string& generated) const {
-    const std::pair<std::string, std::string>* best = nullptr;
-    for (const auto& o : origins) {
-        const std::string& p = o.first;
+    const Origin* best = nullptr;
+    for (const Origin& o : origins) {
+        const std::string& p = o.generated;
         if (generated.compare(0, p.size(), p) != 0) continue;
         if (generated.size() > p.size() && generated[p.size()] != '/') continue;
-        if (!best || p.size() > best->first.size()) best = &o;
+        if (!best || p.size() > best->generated.size()) best = &o;
     }
     if (!best) return "";
-    std::string rest = generated.substr(best->first.size());
-    // Inside a spawner's or prop's own values the rest names the value; elsewhere it names a
-    // part the builder made, which the item's pointer covers.
-    const bool values = best->second.ends_with("/values") || best->second.ends_with("/set");
-    return values ? best->second + rest : best->second;
+    // Inside values the item gave the rest names the value; elsewhere it names a part the
+    // builder made, which the item's pointer covers.
+    return best->keepRest ? best->source + generated.substr(best->generated.size()) : best->source;
 }
 
 bool IsLevelFile(const Json& root) {
@@ -40,11 +38,11 @@ bool ParseKindName(const std::string& name, std::string& kind, int& value) {
     return true;
 }
 
-bool ExpandLevel(const Json& root, const std::string& file, LevelExpansion& out,
-                 DataErrorLog& log) {
+bool ExpandLevel(const Json& root, const std::string& file, LevelExpansion& out, DataErrorLog& log,
+                 const TemplateChildCount& childCount) {
     DataErrors mine;
     DataErrorLog local(mine);
-    level::Expander e(root, file, out, local);
+    level::Expander e(root, file, out, local, childCount);
     out.object = Json();
     e.Run();
     for (DataError& err : mine) log.Add(err.file, err.pointer, err.message);

@@ -168,6 +168,17 @@ Json& Expander::Add(const std::string& group, Json object, const std::string& so
     return list.back();
 }
 
+void Expander::AddPartValues(const std::string& propName, const std::string& part,
+                             const std::string& component, Json fields, const std::string& source,
+                             bool keepRest) {
+    const size_t index = out_.childValues.size();
+    out_.childValues.push_back(
+        {"Props/" + propName + "/" + part, {{component, std::move(fields)}}});
+    out_.origins.push_back(
+        {LevelExpansion::ChildPointer(index) + PointerKey(component), source, keepRest});
+    out_.origins.push_back({LevelExpansion::ChildPointer(index), source, false});
+}
+
 void Expander::CheckSpawners() {
     // Spawner i is shown when the crowd enters corner i-1 (spawner 0 at the start) and then
     // advances straight towards the crowd at the crowd's own speed. Its zombies must come from
@@ -225,10 +236,10 @@ void Expander::Build() {
                  {"enemyFinishT", name_ + "/EnemyFinishPoint"},
                  {"path", name_ + "/Path"}};
     auto origin = [&](size_t child, size_t grandchild, const std::string& suffix,
-                      const std::string& source) {
+                      const std::string& source, bool keepRest = false) {
         std::string p = "/children" + PointerIndex(child);
         if (grandchild != static_cast<size_t>(-1)) p += "/children" + PointerIndex(grandchild);
-        out_.origins.emplace_back(p + suffix, source);
+        out_.origins.push_back({p + suffix, source, keepRest});
     };
 
     // The path the crowd follows.
@@ -289,7 +300,7 @@ void Expander::Build() {
         for (size_t i = 0; i < sources_[group].size(); ++i) {
             const std::string& src = sources_[group][i];
             // Component values given by the item come from its "set".
-            if (group == "Props") origin(index, i, "/components", src + "/set");
+            if (group == "Props") origin(index, i, "/components", src + "/set", true);
             origin(index, i, "", src);
         }
         children.push_back({{"name", group}, {"children", std::move(list)}});
@@ -335,7 +346,7 @@ void Expander::Build() {
         if (!s.values.empty()) o["components"] = {{"EnemySpawner", s.values}};
         spawners.push_back(std::move(o));
         refs["enemySpawners"].push_back(name_ + "/EnemySpawners/" + name);
-        origin(spawnerIndex, i, "/components/EnemySpawner", s.source + "/values");
+        origin(spawnerIndex, i, "/components/EnemySpawner", s.source + "/values", true);
         origin(spawnerIndex, i, "", s.source);
     }
     children.push_back({{"name", "EnemySpawners"}, {"children", std::move(spawners)}});

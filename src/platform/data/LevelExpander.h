@@ -35,8 +35,14 @@ bool ParseGate(const std::string& name, std::string& kind, int& value, std::stri
 
 class Expander {
   public:
-    Expander(const Json& root, const std::string& file, LevelExpansion& out, DataErrorLog& log)
-        : root_(root), file_(file), out_(out), log_(log), track_(kDefaultWidth) {}
+    Expander(const Json& root, const std::string& file, LevelExpansion& out, DataErrorLog& log,
+             const TemplateChildCount& childCount)
+        : root_(root),
+          file_(file),
+          out_(out),
+          log_(log),
+          childCount_(childCount),
+          track_(kDefaultWidth) {}
 
     bool Run();
 
@@ -67,6 +73,13 @@ class Expander {
     void Piece(const Json& item, const std::string& at, float distance, float side);
     static bool IsPieceKind(const std::string& kind);
     static std::string PieceKinds();  // ", pit, firewall, ..."
+    // Values for a part below a prop's root, given at `source` in the level file; keepRest: the
+    // pointer of a fault inside them continues from `source`.
+    void AddPartValues(const std::string& propName, const std::string& part,
+                       const std::string& component, Json fields, const std::string& source,
+                       bool keepRest);
+    // The children of a loaded template's object, or -1 (also when there is no way to ask).
+    int ChildCount(const std::string& path) const { return childCount_ ? childCount_(path) : -1; }
     void Build();
     void CheckSpawners();
 
@@ -80,6 +93,7 @@ class Expander {
     const std::string& file_;
     LevelExpansion& out_;
     DataErrorLog& log_;
+    const TemplateChildCount& childCount_;
     TrackLayout track_;
     std::string name_;
     Json ground_ = Json::object();

@@ -98,7 +98,7 @@ void Expander::Pickup(const Json& item, const std::string& at, float distance, f
     const TrackPose pose = track_.At(distance, side);
     Add("Pickups",
         {{"name", gun},
-         {"template", "GunPickup_" + std::to_string(slot)},
+         {"template", gun.substr(0, gun.find('_', 4))},
          {"position", Vec(pose.position + Vector3(0, kPickupHeight, 0))},
          {"rotation", Yaw(pose.yaw)}},
         at);
@@ -129,12 +129,29 @@ void Expander::Prop(const Json& item, const std::string& at, float distance, flo
                    {"template", name},
                    {"position", Vec(pose.position)},
                    {"rotation", Yaw(pose.yaw + yaw)}};
+    const std::string propName = object["name"].get<std::string>();
     if (const auto set = item.find("set"); set != item.end()) {
-        if (!set->is_object())
+        if (!set->is_object()) {
             Error(at + "/set",
                   "expected {\"Component\": {\"field\": value}}, got " + DescribeJson(*set));
-        else
-            object["components"] = *set;
+        } else {
+            // "Part/Path.Component" reaches a part below the template's root.
+            Json root = Json::object();
+            for (auto it = set->begin(); it != set->end(); ++it) {
+                const size_t dot = it.key().rfind('.');
+                if (dot == std::string::npos) {
+                    root[it.key()] = it.value();
+                } else if (dot == 0 || dot + 1 == it.key().size()) {
+                    Error(at + "/set" + PointerKey(it.key()),
+                          "expected \"Component\" or \"Part/Path.Component\", got " +
+                              Quote(it.key()));
+                } else {
+                    AddPartValues(propName, it.key().substr(0, dot), it.key().substr(dot + 1),
+                                  it.value(), at + "/set" + PointerKey(it.key()), true);
+                }
+            }
+            if (!root.empty()) object["components"] = std::move(root);
+        }
     }
     Add("Props", std::move(object), at);
 }

@@ -11,11 +11,14 @@ namespace hl::level {
 namespace {
 
 struct Tunable {
-    const char* key;  // in the level item
+    const char* key;   // in the level item
+    const char* part;  // below the template's root ("Truck"); empty: the root
     const char* component;
     const char* field;
     bool integer;
     float min, max;
+    // Parts of the template whose children cap the value (a bridge's standing places).
+    std::vector<const char*> capBy;
 };
 
 struct PieceRule {
@@ -24,7 +27,8 @@ struct PieceRule {
     float minSide, maxSide;                                  // |side|
     float behind, ahead;                                     // straight track needed around "at"
     std::vector<Tunable> tunables;
-    const char* why;  // what the straight track is for
+    const char* why;          // what the straight track is for
+    bool facesCrowd = false;  // turned to look back down the track
 };
 
 const std::vector<PieceRule>& Rules() {
@@ -35,7 +39,7 @@ const std::vector<PieceRule>& Rules() {
          0,
          17,
          3,
-         {{"maxDropCount", "PoolSystem", "maxDropCount", true, 1, 1000}},
+         {{"maxDropCount", "", "PoolSystem", "maxDropCount", true, 1, 1000, {}}},
          "its floor button 16 units before it"},
         {"firewall", {{"wall", "FireWallTrap"}}, 0, 0, 6, 12, {}, "its button and its fire"},
         {"firegun",
@@ -44,11 +48,46 @@ const std::vector<PieceRule>& Rules() {
          4.4f,
          0,
          1,
-         {{"period", "FirewallGun", "firePeriod", false, 0.05f, 60}},
+         {{"period", "", "FirewallGun", "firePeriod", false, 0.05f, 60, {}}},
          "the gun"},
         {"ball", {{"ball", "MetalBallTrap"}}, 0, 3.5f, 0, 31, {}, "the ball's run of 30 units"},
         {"obstacle", {{"obstacle", "MovingObstacleTrap"}}, 0, 0, 2, 2, {}, "its crossing"},
         {"decoration", {{"spinner", "SpinningDecoration"}}, 6, 15, 0, 0, {}, ""},
+        {"weapons", {{"pickups", "WeaponPickups"}}, 0, 0, 0, 1, {}, "its row of pickups"},
+        {"pack",
+         {{"pack", "ZombiePack"}},
+         0,
+         3,
+         0,
+         0,
+         {{"zombies", "", "EnemyGroupSpawner", "maxEnemyCount", true, 1, 60, {}},
+          {"life", "", "EnemyGroupSpawner", "enemyLifeCount", true, 1, 1000, {}},
+          {"speed", "", "EnemyGroupSpawner", "enemySpeed", false, 0.5f, 30, {}}},
+         "",
+         true},
+        {"bridge",
+         {{"bridge", "ZombieBridge"}},
+         0,
+         0,
+         15,
+         3,
+         {{"zombies", "", "EnemyBridgeSystem", "spawnCount", true, 1, 1000, {"Places"}}},
+         "its trigger 14 units before it"},
+        {"truck",
+         {{"truck", "ZombieTruck"}},
+         0,
+         0,
+         0,
+         104,
+         {{"zombies",
+           "Truck",
+           "EnemyTruckController",
+           "spawnCount",
+           true,
+           1,
+           1000,
+           {"Truck/Bed", "Landings"}}},
+         "the truck's drive of 60 units from 100 ahead"},
     };
     return rules;
 }
@@ -118,28 +157,41 @@ void Expander::Piece(const Json& item, const std::string& at, float distance, fl
             return;
         }
 
+    const std::string name =
+        std::string(templateName) + "_" + std::to_string(counters_[templateName]++);
     Json components = Json::object();
     for (const Tunable& t : rule->tunables) {
         const auto v = item.find(t.key);
         if (v == item.end()) continue;
-        const bool whole = v->is_number_integer() ||
-                           (v->is_number() && std::floor(v->get<double>()) == v->get<double>());
+        const std::string vat = at + PointerKey(t.key);
+        const bool whole = v->is_number() && std::floor(v->get<double>()) == v->get<double>();
+        float max = t.max;
+        std::string capWhy;
+        for (const char* part : t.capBy) {
+            const int n = ChildCount(std::string(templateName) + "/" + part);
+            if (n >= 0 && n < max) {
+                max = static_cast<float>(n);
+                capWhy = std::string(" (the ") + templateName + " has " + std::to_string(n) +
+                         " places in " + Quote(part) + ")";
+            }
+        }
         if (!v->is_number() || (t.integer && !whole) || v->get<double>() < t.min ||
-            v->get<double>() > t.max) {
-            Error(at + PointerKey(t.key), std::string("expected ") +
-                                              (t.integer ? "a whole number" : "a number") +
-                                              " from " + Format(t.min) + " to " + Format(t.max) +
-                                              ", got " + DescribeJson(*v));
+            v->get<double>() > max) {
+            Error(vat, std::string("expected ") + (t.integer ? "a whole number" : "a number") +
+                           " from " + Format(t.min) + " to " + Format(max) + ", got " +
+                           DescribeJson(*v) + capWhy);
             continue;
         }
-        components[t.component][t.field] = *v;
+        if (*t.part)
+            AddPartValues(name, t.part, t.component, {{t.field, *v}}, vat, false);
+        else
+            components[t.component][t.field] = *v;
     }
     const TrackPose pose = track_.At(distance, side);
-    Json object = {
-        {"name", std::string(templateName) + "_" + std::to_string(counters_[templateName]++)},
-        {"template", templateName},
-        {"position", Vec(pose.position)},
-        {"rotation", Yaw(pose.yaw)}};
+    Json object = {{"name", name},
+                   {"template", templateName},
+                   {"position", Vec(pose.position)},
+                   {"rotation", Yaw(pose.yaw + (rule->facesCrowd ? 180.0f : 0.0f))}};
     if (!components.empty()) object["components"] = std::move(components);
     Add("Props", std::move(object), at);
 }

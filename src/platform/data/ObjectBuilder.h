@@ -35,6 +35,11 @@ class ObjectBuilder {
     // One object and its children from j (at pointer in the file); null when j is no object.
     GameObject* Build(const Json& j, const std::string& pointer, Transform* parent = nullptr,
                       int depth = 0);
+    // Sets components of an object built before (a part of a template instance) as a file's
+    // "components" would; references among them resolve with the second pass.
+    void Override(GameObject& go, const Json& components, const std::string& pointer) {
+        Components(go, components, pointer);
+    }
     // Second pass. findPath turns a path of names into an object of the load (or null);
     // {"template": name} names a template of the library.
     void ResolveReferences(const std::function<GameObject*(std::string_view path)>& findPath);

@@ -38,7 +38,7 @@ bool TemplateLibrary::Load(const std::vector<std::string>& files, DataErrors& er
     DataErrorLog log(errors);
     std::vector<std::unique_ptr<SceneDocument>> docs;
     // Compact levels, built after the other templates: their pieces are instances of those.
-    std::vector<std::pair<std::string, std::unique_ptr<LevelExpansion>>> levels;
+    std::vector<std::unique_ptr<SceneDocument>> levelDocs;
     std::vector<std::string> keys;
     bool unreadable = false;  // a file that is not JSON, or not a template list
     for (const std::string& file : files) {
@@ -51,9 +51,7 @@ bool TemplateLibrary::Load(const std::vector<std::string>& files, DataErrors& er
         }
         const Json& root = doc->json();
         if (IsLevelFile(root)) {
-            auto level = std::make_unique<LevelExpansion>();
-            ExpandLevel(root, file, *level, log);
-            if (!level->object.is_null()) levels.emplace_back(doc->file(), std::move(level));
+            levelDocs.push_back(std::move(doc));
             keys.push_back(std::move(key));
             continue;
         }
@@ -105,11 +103,29 @@ bool TemplateLibrary::Load(const std::vector<std::string>& files, DataErrors& er
     // Levels are built even after faults of their own items, to find the rest of them; not
     // after faults of the other templates, of which their pieces are instances.
     ObjectBuilder levelBuilder(*assets_, log, this);
+    std::vector<std::unique_ptr<LevelExpansion>> levels;  // alive until references resolve
+    const auto childCount = [this](const std::string& path) {
+        const GameObject* go = Find(path);
+        return go ? static_cast<int>(go->transform().childCount()) : -1;
+    };
     if (!templatesFailed) {
-        for (const auto& [file, level] : levels) {
+        for (const auto& doc : levelDocs) {
+            const std::string& file = doc->file();
+            auto level = std::make_unique<LevelExpansion>();
+            ExpandLevel(doc->json(), file, *level, log, childCount);
+            if (level->object.is_null()) continue;
             const size_t first = errors.size();
             levelBuilder.SetFile(file, true);
             GameObject* t = levelBuilder.Build(level->object, "");
+            // Values for parts of the pieces' templates, deeper than the pieces' roots.
+            for (size_t i = 0; t && i < level->childValues.size(); ++i) {
+                const LevelExpansion::ChildValues& cv = level->childValues[i];
+                const std::string at = LevelExpansion::ChildPointer(i);
+                if (Transform* part = t->transform().Find(cv.path))
+                    levelBuilder.Override(*part->gameObject(), cv.components, at);
+                else
+                    log.Add(file, at, "no part " + Quote(cv.path) + " in the level");
+            }
             if (t) {
                 if (auto it = fileOf_.find(t->name); it != fileOf_.end()) {
                     log.Add(file, "/level",
@@ -125,6 +141,7 @@ bool TemplateLibrary::Load(const std::vector<std::string>& files, DataErrors& er
             for (size_t i = first; i < errors.size(); ++i)
                 if (errors[i].file == file)
                     errors[i].pointer = level->SourcePointer(errors[i].pointer);
+            levels.push_back(std::move(level));
         }
     }
     if (log.any()) {

@@ -91,7 +91,7 @@ TEST(LevelBuilder, ExpandsTheTrackItemsAndSpawnersInTakeOverOrder) {
               "Level_T/Gates/GateGroup_0/Add_5_left");
     EXPECT_EQ(group["children"][0]["components"]["TextMesh"]["text"], "\u00D72");
     EXPECT_EQ(group["children"][1]["components"]["TextMesh"]["text"], "+5");
-    EXPECT_EQ(child("Pickups")["children"][0]["template"], "GunPickup_3");
+    EXPECT_EQ(child("Pickups")["children"][0]["template"], "Gun_3");
     const Json& pit = child("Props")["children"][1];
     EXPECT_EQ(pit["template"], "SpikePit");
     EXPECT_EQ(pit["components"]["PoolSystem"]["maxDropCount"], 3);
@@ -112,6 +112,46 @@ TEST(LevelBuilder, ExpandsTheTrackItemsAndSpawnersInTakeOverOrder) {
     // Faults found while building the template name the item that made the faulty part.
     EXPECT_EQ(out.SourcePointer("/children/10/children/0/components/EnemySpawner/speed"),
               "/items/4/values/speed");
+}
+
+TEST(LevelBuilder, SetPieceCountsAreCappedByTheirTemplatesPlaces) {
+    const TemplateChildCount places = [](const std::string& path) {
+        if (path == "ZombieTruck/Truck/Bed") return 6;
+        if (path == "ZombieTruck/Landings") return 5;
+        return -1;
+    };
+    auto expand = [&](int zombies, DataErrors& errors, LevelExpansion& out) {
+        std::string text = kLevel;
+        auto swap = [&](const std::string& from, const std::string& to) {
+            text.replace(text.find(from), from.size(), to);
+        };
+        swap("\"track\": [40,", "\"track\": [140,");  // room for the truck's drive
+        swap("\"at\": 90,", "\"at\": 290,");
+        swap("\"at\": 140}", "\"at\": 440}");
+        swap("\"maxDropCount\": 3}",
+             "\"maxDropCount\": 3},\n    {\"kind\": \"truck\", \"at\": 30, "
+             "\"zombies\": " +
+                 std::to_string(zombies) + "}");
+        DataErrorLog log(errors);
+        return ExpandLevel(Parse(text), "t.json", out, log, places);
+    };
+    DataErrors errors;
+    LevelExpansion out;
+    ASSERT_TRUE(expand(5, errors, out)) << errors[0].ToString();
+    // The count reaches the truck itself, a part below the piece's root.
+    ASSERT_EQ(out.childValues.size(), 1u);
+    EXPECT_EQ(out.childValues[0].path, "Props/ZombieTruck_0/Truck");
+    EXPECT_EQ(out.childValues[0].components["EnemyTruckController"]["spawnCount"], 5);
+    EXPECT_EQ(out.SourcePointer(LevelExpansion::ChildPointer(0) + "/EnemyTruckController/x"),
+              "/items/7/zombies");
+
+    DataErrors tooMany;
+    LevelExpansion more;
+    EXPECT_FALSE(expand(6, tooMany, more));
+    ASSERT_EQ(tooMany.size(), 1u);
+    EXPECT_EQ(tooMany[0].pointer, "/items/7/zombies");
+    EXPECT_NE(tooMany[0].message.find("from 1 to 5"), std::string::npos) << tooMany[0].message;
+    EXPECT_NE(tooMany[0].message.find("'Landings'"), std::string::npos);
 }
 
 TEST(LevelBuilder, NamesTheFileAndItemOfEveryFault) {
