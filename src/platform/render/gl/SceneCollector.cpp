@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
@@ -62,6 +63,8 @@ void SceneCollector::Collect(const Scene& scene, const CollectView& view, Render
     particles_.BeginFrame(view.dt);
     trails_.BeginFrame(view.dt);
     culled_ = 0;
+    light_ = nullptr;
+    hasFog_ = false;
     for (const GameObject* root : scene.roots()) Visit(root->transform(), nullptr, out);
 }
 
@@ -91,6 +94,12 @@ void SceneCollector::Visit(const Transform& t, const Body* carry, RenderList& ou
             particles = static_cast<const ParticleSystem*>(c.get());
         else if (type == typeid(TrailRenderer))
             trail = static_cast<const TrailRenderer*>(c.get());
+        else if (type == typeid(Light) && !light_)
+            light_ = static_cast<const Light*>(c.get());
+    }
+    if (renderer && !hasFog_ && go.name == "VerticalFog") {
+        fog_ = renderer->materials.empty() ? renderer->color : renderer->materials[0].color;
+        hasFog_ = true;
     }
 
     Body body;

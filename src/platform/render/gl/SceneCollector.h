@@ -18,6 +18,7 @@ class Scene;
 class Transform;
 class RenderList;
 class Animator;
+class Light;
 
 struct CollectView {
     Matrix4 viewProjection{1.0f};
@@ -31,6 +32,11 @@ struct CollectView {
 class SceneCollector {
   public:
     void Collect(const Scene& scene, const CollectView& view, RenderList& out);
+
+    // The first active Light of the frame, and the colour of the "VerticalFog" scenery's first
+    // material (the fog the scene asks for); null when the scene has none.
+    const Light* light() const { return light_; }
+    const Color* fogColor() const { return hasFog_ ? &fog_ : nullptr; }
 
     // Renderers skipped this frame because they lie outside the view.
     size_t culled() const { return culled_; }
@@ -56,6 +62,9 @@ class SceneCollector {
     CollectView view_;
     std::vector<PartPose> parts_;
     size_t culled_ = 0;
+    const Light* light_ = nullptr;
+    Color fog_;
+    bool hasFog_ = false;
 };
 
 }  // namespace hl

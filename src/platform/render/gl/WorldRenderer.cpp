@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/ProceduralTexture.h"
@@ -252,19 +253,9 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
     Impl& r = *impl_;
     glViewport(0, 0, width, height);
 
-    // The fog's colour is the "VerticalFog" scenery's: the green-screen switch recolours it.
-    Color fog = kDefaultFog;
-    if (const GameObject* f = scene.Find("VerticalFog"))
-        if (const auto* mr = f->GetComponent<MeshRenderer>())
-            fog = mr->materials.empty() ? mr->color : mr->materials[0].color;
-
     const Camera* camera = Camera::main();
-    glClearColor(fog.r, fog.g, fog.b, 1);
-    glClearDepth(1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     Vector3 eye(0, 0, 0);
+    r.list.Clear();
     if (camera) {
         const Transform* t = camera->transform();
         eye = t->position();
@@ -274,11 +265,25 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
                                   static_cast<float>(width) / static_cast<float>(height),
                                   camera->nearClip, camera->farClip);
         viewProjection_ = projection * view;
-
-        r.list.Clear();
         const float pixelsPerUnit = static_cast<float>(height) /
                                     (2 * std::tan(glm::radians(camera->fieldOfView) / 2));
         r.collector.Collect(scene, {viewProjection_, eye, dt, pixelsPerUnit}, r.list);
+    }
+
+    // The fog's colour is the "VerticalFog" scenery's: the green-screen switch recolours it.
+    Color fog = kDefaultFog;
+    if (const Color* c = camera ? r.collector.fogColor() : nullptr) {
+        fog = *c;
+    } else if (const GameObject* f = scene.Find("VerticalFog")) {
+        if (const auto* mr = f->GetComponent<MeshRenderer>())
+            fog = mr->materials.empty() ? mr->color : mr->materials[0].color;
+    }
+    glClearColor(fog.r, fog.g, fog.b, 1);
+    glClearDepth(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera) {
         size_t total = r.list.instanceCount();
         r.UploadInstances(total + r.list.shadows().size());
 
@@ -286,6 +291,12 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
         u.viewProjection = viewProjection_;
         u.lightDirection = -kSunDirection;
         u.lightColor = kSunColor;
+        // A scene's own light, when it has one, shines along its forward axis.
+        if (const Light* light = r.collector.light()) {
+            u.lightDirection = -glm::normalize(light->transform()->forward());
+            u.lightColor = Vector3(light->color.r, light->color.g, light->color.b) *
+                           light->intensity * kSunColor.x;
+        }
         u.skyColor = kSkyAmbient;
         u.groundColor = kGroundAmbient;
         u.fogColor = Vector3(fog.r, fog.g, fog.b);
