@@ -16,16 +16,16 @@ namespace hl {
 inline constexpr bool kGlslEs = false;
 
 // The first lines of every shader: the version, and on ES the default precisions.
-inline const char* GlslHeader() {
-    return kGlslEs ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                   : "#version 330 core\n";
+inline const char* GlslHeader(bool es = kGlslEs) {
+    return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+              : "#version 330 core\n";
 }
 
 namespace gl_detail {
 
-inline GLuint CompileStage(GLenum stage, const char* body, std::string& error) {
+inline GLuint CompileStage(GLenum stage, const char* body, std::string& error, bool es) {
     GLuint shader = glCreateShader(stage);
-    const char* sources[2] = {GlslHeader(), body};
+    const char* sources[2] = {GlslHeader(es), body};
     glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
@@ -45,11 +45,12 @@ inline GLuint CompileStage(GLenum stage, const char* body, std::string& error) {
 
 // Compiles and links a program from two shader bodies (no version line). Returns 0 and sets
 // `error` to the driver's log when a stage does not compile or the program does not link.
+// `es` picks the dialect (tests check that every shader is also valid GLSL ES 3.00).
 inline GLuint CompileProgram(const char* vertexBody, const char* fragmentBody,
-                             std::string& error) {
-    GLuint vs = gl_detail::CompileStage(GL_VERTEX_SHADER, vertexBody, error);
+                             std::string& error, bool es = kGlslEs) {
+    GLuint vs = gl_detail::CompileStage(GL_VERTEX_SHADER, vertexBody, error, es);
     if (vs == 0) return 0;
-    GLuint fs = gl_detail::CompileStage(GL_FRAGMENT_SHADER, fragmentBody, error);
+    GLuint fs = gl_detail::CompileStage(GL_FRAGMENT_SHADER, fragmentBody, error, es);
     if (fs == 0) {
         glDeleteShader(vs);
         return 0;

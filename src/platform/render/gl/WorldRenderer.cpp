@@ -279,7 +279,7 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
             fog = mr->materials.empty() ? mr->color : mr->materials[0].color;
     }
     glClearColor(fog.r, fog.g, fog.b, 1);
-    glClearDepth(1);
+    glClearDepthf(1);  // the ES spelling: Mesa has both
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

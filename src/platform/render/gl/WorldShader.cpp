@@ -97,12 +97,12 @@ const char* kDefines[] = {
 
 }  // namespace
 
-bool WorldShader::Build(std::string& error) {
+bool WorldShader::Build(std::string& error, bool es) {
     for (int i = 0; i < static_cast<int>(WorldVariant::Count); ++i) {
         const std::string vs = std::string(kDefines[i]) + kVertex;
         const std::string fs = std::string(kDefines[i]) + kFragment;
         Program& p = programs_[i];
-        p.id = CompileProgram(vs.c_str(), fs.c_str(), error);
+        p.id = CompileProgram(vs.c_str(), fs.c_str(), error, es);
         if (!p.id) return false;
         p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
         p.texture = glGetUniformLocation(p.id, "uTexture");

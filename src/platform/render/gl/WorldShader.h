@@ -40,7 +40,8 @@ struct WorldUniforms {
 
 class WorldShader {
   public:
-    bool Build(std::string& error);
+    // `es`: build the GLSL ES 3.00 dialect (the default is the platform's).
+    bool Build(std::string& error, bool es = kGlslEs);
     void Destroy();
     // Binds the variant and gives it the frame's values.
     void Use(WorldVariant variant, const WorldUniforms& u);

@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/Screenshot.h"
 #include "platform/render/gl/WorldRenderer.h"
+#include "platform/render/gl/WorldShader.h"
 #include "platform/window/GameWindow.h"
 #include "support/SceneFixture.h"
 
@@ -109,6 +110,14 @@ TEST_F(WorldRendererTest, AMemberIsDrawnInItsColourWhereTheCameraLooks) {
             if (r > 120 && g < r / 2 && b < r / 2) ++red;
         }
     EXPECT_GT(red, 30);
+}
+
+TEST_F(WorldRendererTest, EveryWorldShaderIsAlsoGlslEs300) {
+    // A phone or browser port changes the version line and nothing else.
+    WorldShader es;
+    std::string error;
+    EXPECT_TRUE(es.Build(error, true)) << error;
+    es.Destroy();
 }
 
 }  // namespace
