@@ -54,13 +54,43 @@ TEST_F(ShopControllerGameSceneTest, CellsMatchTheCrowdsGunsAndCharacterSets) {
         EXPECT_EQ(shop().characterItems[i]->itemIndex, static_cast<int>(i));
 }
 
-TEST_F(ShopControllerGameSceneTest, UpgradeByTouchOnTheMainPanel) {
+TEST_F(ShopControllerGameSceneTest, UpgradeThenShopWeaponAndBackByTouch) {
     ASSERT_TRUE(Active("Canvas/PanelMain/UpgradeContainer"));
     const int price = upgrades().earnUpgradeCosts[0];
     Touch("Canvas/PanelMain/UpgradeContainer/Upgrades/Upgrade1");
     EXPECT_EQ(SaveStore::GetInt("upgrade1_level"), 2);
     EXPECT_EQ(SaveStore::GetInt("GoldCounter"), 620 - price);
     EXPECT_EQ(Custom("Income_Upgrade").size(), 1u);
+
+    Touch("Canvas/PanelMain/ButtonShop");
+    EXPECT_TRUE(Active("Canvas/Shop/PanelShop"));
+    EXPECT_FALSE(Active("Canvas/PanelMain"));
+    Step(30);
+    Touch("Canvas/Shop/PanelShop/Backdrop/WeaponPanel/Item1");
+    EXPECT_EQ(SaveStore::GetString("WeaponItem_1"), "Selected");
+    EXPECT_EQ(SaveStore::GetString("WeaponItem_0"), "Obtained");
+    EXPECT_EQ(SaveStore::GetInt("SelectedWeaponItem", -1), 1);
+    EXPECT_EQ(crowd().activeGunIndex, 1);
+    EXPECT_TRUE(Active("Canvas/Shop/PanelShop"));
+
+    Touch("Canvas/Shop/PanelShop/ButtonBack");
+    EXPECT_FALSE(Active("Canvas/Shop/PanelShop"));
+    EXPECT_TRUE(Active("Canvas/PanelMain"));
+}
+
+TEST_F(ShopControllerGameSceneTest, BackWaitsForTheRandomUnlock) {
+    Touch("Canvas/PanelMain/ButtonShop");
+    Touch("Canvas/Shop/PanelShop/Backdrop/TabCharacters");
+    Step(20);
+    Touch("Canvas/Shop/PanelShop/Backdrop/CharacterPanel/RandomUnlockButton");
+    ASSERT_TRUE(shop().isRandomSystemActive);
+    Touch("Canvas/Shop/PanelShop/ButtonBack");
+    EXPECT_TRUE(Active("Canvas/Shop/PanelShop"));
+    Step(4 * 60);
+    EXPECT_FALSE(shop().isRandomSystemActive);
+    EXPECT_EQ(SaveStore::GetInt("GoldCounter"), 620 - shop().unlockPrice);
+    Touch("Canvas/Shop/PanelShop/ButtonBack");
+    EXPECT_FALSE(Active("Canvas/Shop/PanelShop"));
 }
 
 }  // namespace
