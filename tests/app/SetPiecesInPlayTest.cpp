@@ -1,0 +1,67 @@
+// Each shipped level played to its end by the autoplay driver, with its set-pieces and traps
+// seen acting in the final state dump: packs released, bridges leaping, trucks set loose,
+// pits filled and closed, fire walls burning.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "RunHordeline.h"
+#include "support/TempDir.h"
+
+namespace hl::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The registered fields of the object at `path` in a state dump.
+const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path,
+                           const std::string& component) {
+    for (const auto& o : dump["objects"])
+        if (o.value("path", "") == path && o["components"].contains(component))
+            return &o["components"][component];
+    return nullptr;
+}
+
+TEST(AppSetPieces, EveryLevelPlaysToItsEndWithItsSetPiecesActing) {
+    const struct {
+        int level;
+        const char* path;
+        const char* component;
+        const char* field;
+        nlohmann::json expected;
+    } checks[] = {
+        {1, "Level_1/Props/ZombiePack_0", "EnemyGroupSpawner", "isReleased", true},
+        {2, "Level_2/Props/ZombiePack_0", "EnemyGroupSpawner", "isReleased", true},
+        {2, "Level_2/Props/LavaPit_0", "PoolSystem", "currentDropCount", 3},
+        {2, "Level_2/Props/LavaPit_0", "PoolSystem", "isOpened", false},  // closed when full
+        {2, "Level_2/Props/ZombieBridge_0", "EnemyBridgeSystem", "isSuicide", true},
+        {3, "Level_3/Props/SpikePit_0", "PoolSystem", "currentDropCount", 4},
+        {3, "Level_3/Props/SpikePit_0", "PoolSystem", "isOpened", false},
+        {3, "Level_3/Props/FireWallTrap_0", "FirewallSystem", "isEnabled", true},
+        {3, "Level_3/Props/ZombieTruck_0/Truck", "EnemyTruckController", "isSuicide", true},
+    };
+    TempDir dir;
+    for (int level = 1; level <= 3; ++level) {
+        const std::string dump = (dir / ("level" + std::to_string(level) + ".json")).string();
+        const RunResult r = RunHordeline(
+            {"--headless", "--levels", "1", "--save-dir", (dir / std::to_string(level)).string(),
+             "--set", "GameManager.GameManager.customLevel=true", "--set",
+             "GameManager.GameManager.customLevelNum=" + std::to_string(level), "--dump-state",
+             dump},
+            dir.Path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_THAT(r.out, HasSubstr("level " + std::to_string(level) + ": won"));
+        const nlohmann::json state = nlohmann::json::parse(ReadFile(dump));
+        for (const auto& c : checks) {
+            if (c.level != level) continue;
+            const nlohmann::json* fields = Find(state, c.path, c.component);
+            ASSERT_NE(fields, nullptr) << c.path << " " << c.component;
+            EXPECT_EQ((*fields)[c.field], c.expected) << c.path << " " << c.field;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hl::test
