@@ -18,7 +18,10 @@ constexpr double kMaxSeconds = 1e12;
 std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, std::ostream& out,
                                 std::ostream& err) {
     CLI::App app("Hordeline, a 3D arcade game", "hordeline");
-    app.footer("Exit status: 0 done, 2 bad command line or data, 3 a scenario step failed.");
+    app.footer(
+        "In the window: drag to steer, P hands the crowd to the autoplay driver and back, "
+        "Escape quits.\nExit status: 0 done, 2 bad command line or data, 3 a scenario step "
+        "failed.");
     app.set_version_flag("--version", "hordeline " HORDELINE_VERSION);
 
     app.add_flag("--headless", o.headless, "Run without a window");
