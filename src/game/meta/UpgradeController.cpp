@@ -142,6 +142,10 @@ void UpgradeController::SetActiveUpgrades(int upgradeIndex, bool isAnim) {
                 } else {
                     SetText(moneyText[s], std::to_string(price));
                     SetInteractable(upgradeButtons[s], true);
+                    // Gold that arrived in this scene (the shop's video) makes it a purchase
+                    // again: a video face would hide that the press now costs gold.
+                    Show(priceButtons[s].get(), true);
+                    Show(videoButtons[s].get(), false);
                 }
                 Show(gray, false);
             }

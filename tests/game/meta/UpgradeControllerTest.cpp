@@ -160,6 +160,17 @@ TEST_F(UpgradeControllerTest, GrantedVideoRaisesOnceUntilTheNextWin) {
     EXPECT_FALSE(Active(UpgradePath(0, "GrayFilter")));
 }
 
+TEST_F(UpgradeControllerTest, GoldFromTheShopTurnsAVideoFaceBackToThePrice) {
+    LoadLevelTwo(40);
+    ASSERT_TRUE(Active(UpgradePath(0, "VideoFace")));
+    shop().RewardMoneyRequest();
+    FinishRewarded();
+    EXPECT_EQ(SaveStore::GetInt("GoldCounter"), 240);
+    EXPECT_TRUE(Active(UpgradePath(0, "PriceFace")));
+    EXPECT_FALSE(Active(UpgradePath(0, "VideoFace")));
+    EXPECT_EQ(Price(0), "50");
+}
+
 TEST_F(UpgradeControllerTest, SkippedVideoChangesNothing) {
     ads().SetOutcome(AdOutcome::Skip);
     LoadLevelTwo(10);
