@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "UIManagerScene.h"
+#include "game/crowd/CharacterParent.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
+#include "game/meta/ShopItem.h"
 #include "platform/core/Event.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/AnimationPlayer.h"
@@ -21,7 +23,41 @@
 namespace hl::test {
 namespace {
 
-using UIManagerGameScene = UIManagerScene;
+class UIManagerGameScene : public UIManagerScene {
+  protected:
+    // Starts the level, runs the crowd to the finish and wins it there.
+    void PlayToAWin() {
+        GameManager::Instance->StartGame();
+        Step();
+        for (int i = 0; i < 60 * 60 && CharacterParent::instance->isMoving; ++i) Step();
+        ASSERT_FALSE(CharacterParent::instance->isMoving);
+        ASSERT_FALSE(LevelController::instance->isFail);
+        LevelController::instance->LevelSuccess();
+    }
+    void PressButton(std::string_view path) {
+        GameObject* go = Get(path);
+        ASSERT_TRUE(go && go->activeInHierarchy()) << path;
+        go->GetComponent<Button>()->Press();
+    }
+    // The next level: the game's reload as the host does it.
+    void Reload(bool testMode = false) {
+        ASSERT_TRUE(reloaded);
+        reloaded = false;
+        scene.Clear();
+        LoadGameScene(testMode);
+    }
+    std::vector<std::string> LevelEvents() const {
+        std::vector<std::string> out;
+        for (const Json& e : Analytics("level"))
+            out.push_back(e.value("name", "") + " " + std::to_string(e.value("level", 0)));
+        return out;
+    }
+    std::vector<std::string> CustomNames() const {
+        std::vector<std::string> out;
+        for (const Json& e : Analytics("custom")) out.push_back(e.value("name", ""));
+        return out;
+    }
+};
 
 TEST_F(UIManagerGameScene, EveryScreenPartIsSetAndEveryButtonCallsItsMethod) {
     StoreProgress(1, 0);
@@ -130,6 +166,66 @@ TEST_F(UIManagerGameScene, AWonLevelEndsOnTheClaimPanelAndTheCollectButtonPays) 
     EXPECT_EQ(store->GetInt("GoldCounter", 0), 40 + pays);
     Step();
     EXPECT_TRUE(reloaded);
+}
+
+TEST_F(UIManagerGameScene, AFreshInstallWinsCollectsUpgradesAndSelectsAWeapon) {
+    LoadGameScene();
+    EXPECT_EQ(store->GetString("WeaponItem_0", ""), "Selected");
+    EXPECT_FALSE(Active("Canvas/PanelMain/UpgradeContainer"));  // not on the first level
+    PlayToAWin();
+    EXPECT_EQ(store->GetInt("LevelCounter", -1), 1);
+    RunSeconds(4.5f);  // panels after 2 s, the collect button grown in after 1.5 + 0.5 s
+    EXPECT_EQ(TextAt("Canvas/PanelDynamicClaim/ButtonLevelEarnGet/Label"), "11");
+    PressButton("Canvas/PanelDynamicClaim/ButtonLevelEarnGet");
+    EXPECT_EQ(store->GetInt("GoldCounter", -1), 11);
+    Step();
+    Reload();
+
+    // Level 2's main panel: 11 gold buys nothing, so the manpower button offers a video.
+    EXPECT_TRUE(Active("Canvas/PanelMain/UpgradeContainer"));
+    EXPECT_EQ(TextAt("Canvas/GoldCounter/GoldText"), "11");
+    PressButton("Canvas/PanelMain/UpgradeContainer/Upgrades/Upgrade0");
+    RunSeconds(1);  // the video plays to its end
+    EXPECT_EQ(store->GetInt("upgrade0_level", 0), 2);
+    EXPECT_EQ(store->GetInt("Free_Upgrade_wReward0", 0), 1);
+    EXPECT_EQ(store->GetInt("GoldCounter", -1), 11);
+
+    PressButton("Canvas/PanelMain/ButtonShop");
+    EXPECT_TRUE(Active("Canvas/Shop/PanelShop"));
+    EXPECT_FALSE(Active("Canvas/PanelMain"));
+    Get("Canvas/Shop/PanelShop/Backdrop/WeaponPanel/Item1")->GetComponent<ShopItem>()->Press();
+    EXPECT_EQ(store->GetString("WeaponItem_1", ""), "Selected");
+    EXPECT_EQ(store->GetString("WeaponItem_0", ""), "Obtained");
+    EXPECT_EQ(store->GetInt("SelectedWeaponItem", -1), 1);
+    EXPECT_EQ(CharacterParent::instance->activeGunIndex, 1);
+    PressButton("Canvas/Shop/PanelShop/ButtonBack");
+    EXPECT_TRUE(Active("Canvas/PanelMain"));
+    EXPECT_FALSE(Active("Canvas/Shop/PanelShop"));
+
+    EXPECT_EQ(LevelEvents(), (std::vector<std::string>{"started 1", "completed 1"}));
+    EXPECT_EQ(CustomNames(), (std::vector<std::string>{"RW_Manpower_Upgrade"}));
+    EXPECT_TRUE(Analytics("transaction").empty());
+}
+
+TEST_F(UIManagerGameScene, InTestModeAClaimPaysTheMultipliedGold) {
+    LoadGameScene(true);
+    PlayToAWin();
+    RunSeconds(2.1f);
+    const float multiplier = ui().collectedGetMultiplier();
+    const int reward = UIManager::ClaimAmount(multiplier, 11);
+    PressButton("Canvas/PanelDynamicClaim/ButtonDynamicClaim");
+    EXPECT_EQ(CustomNames(),
+              (std::vector<std::string>{"RW_ClaimX" + UIManager::FormatMultiplier(multiplier)}));
+    const std::vector<Json> tx = Analytics("transaction");
+    ASSERT_EQ(tx.size(), 1u);
+    EXPECT_EQ(tx[0].value("amount", 0), reward);
+    EXPECT_EQ(tx[0].value("final", 0), reward);
+    EXPECT_EQ(tx[0].value("source", ""), "claim_x3_reward");
+    RunSeconds(2.1f);
+    EXPECT_EQ(store->GetInt("GoldCounter", -1), reward);
+    EXPECT_GT(reward, 11);
+    Reload(true);
+    EXPECT_EQ(TextAt("Canvas/GoldCounter/GoldText"), std::to_string(reward));
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ void UIManagerScene::LoadGame(const std::string& remote, const std::string& km) 
     Step(2);
 }
 
-void UIManagerScene::LoadGameScene() {
+void UIManagerScene::LoadGameScene(bool testMode) {
     const std::string file = Source("data/scenes/game.json");
     DataErrors errors;
     auto doc = SceneDocument::Read(file, errors);
@@ -154,7 +154,14 @@ void UIManagerScene::LoadGameScene() {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
-    ASSERT_TRUE(Load(text.str(), file));
+    std::string json = text.str();
+    if (testMode) {
+        const std::string off = "\"testMode\": false";
+        const size_t at = json.find(off);
+        ASSERT_NE(at, std::string::npos) << "the scene sets no test-mode switch";
+        json.replace(at, off.size(), "\"testMode\": true");
+    }
+    ASSERT_TRUE(Load(json, file));
     Step(3);
 }
 

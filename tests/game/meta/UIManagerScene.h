@@ -27,8 +27,9 @@ class UIManagerScene : public SceneFixture {
     // ("progressionRate": 3); km: extra members of the ads manager, likewise.
     void LoadGame(const std::string& remote = "", const std::string& km = "");
 
-    // The game's own scene, data/scenes/game.json, with its templates.
-    void LoadGameScene();
+    // The game's own scene, data/scenes/game.json, with its templates; testMode switches the
+    // ads manager's test mode on as the command line's --set would.
+    void LoadGameScene(bool testMode = false);
 
     // A first run already played: the defaults written, level `counter` next.
     void StoreProgress(int counter, int gold);
