@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiHitTest.h"
 
 namespace hl::test {
 namespace {
@@ -226,6 +227,20 @@ TEST_F(UIManagerGameScene, InTestModeAClaimPaysTheMultipliedGold) {
     EXPECT_GT(reward, 11);
     Reload(true);
     EXPECT_EQ(TextAt("Canvas/GoldCounter/GoldText"), std::to_string(reward));
+}
+
+TEST_F(UIManagerGameScene, OpenSettingsKeepTouchesOffTheMainPanelBeneath) {
+    StoreProgress(1, 0);
+    LoadGameScene();
+    const Vector2 screen(1080, 1920);
+    // The start button's centre, 360 + 95 up from the bottom.
+    const Vector2 start(540, 455);
+    EXPECT_EQ(HitTest(scene, start, screen), Get("Canvas/PanelMain/ButtonStart"));
+    PressButton("Canvas/PanelMain/ButtonSettings");
+    EXPECT_TRUE(Active("Canvas/PanelSettings"));
+    EXPECT_EQ(HitTest(scene, start, screen), Get("Canvas/PanelSettings/Backdrop"));
+    PressButton("Canvas/PanelSettings/ButtonClose");
+    EXPECT_FALSE(Active("Canvas/PanelSettings"));
 }
 
 }  // namespace
