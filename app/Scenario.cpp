@@ -10,9 +10,13 @@
 #include <map>
 #include <sstream>
 
+#include "Autoplay.h"
+#include "AutoplaySteering.h"
 #include "ServiceSteps.h"
 #include "StateDumpFile.h"
 #include "UiSteps.h"
+#include "game/crowd/CharacterParent.h"
+#include "game/flow/LevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeInfo.h"
@@ -158,6 +162,10 @@ void CheckUntil(StepChecker& c) {
 void CheckAds(StepChecker& c) {
     if (const Json* v = c.Get("outcome", true))
         if (std::string why = AdsOutcomeProblem(*v); !why.empty()) c.Error("outcome", why);
+}
+
+void CheckPlay(StepChecker& c) {
+    c.Seconds("timeout", false);
 }
 
 void CheckPress(StepChecker& c) {
@@ -459,6 +467,26 @@ bool RunKey(StepRun& r) {
     return RunKeyStep(r.scene(), r.step, [&r] { return r.Frame(); });
 }
 
+// Steers the crowd as the autoplay driver does until the level in play is won or lost.
+bool RunPlay(StepRun& r) {
+    const ObjectRef<LevelController> level = LevelController::instance;
+    if (!level) return r.Fail("no level is being played");
+    AutoplaySteering steering;
+    const double timeout = r.step.value("timeout", kAutoplayLevelLimit);
+    return RunFramesFor(
+        r, timeout,
+        [&] {
+            if (!level || level->isSuccess || level->isFail) return true;
+            if (CharacterParent* crowd = CharacterParent::instance.get())
+                steering.Steer(r.scene(), *crowd);
+            return false;
+        },
+        true,
+        [timeout] {
+            return "the level has not ended after " + std::to_string(timeout) + " s of play";
+        });
+}
+
 bool RunDump(StepRun& r) {
     std::string error;
     if (!WriteStateDump(r.scene(), r.Str("file"), error)) return r.Fail(error);
@@ -479,6 +507,7 @@ const std::map<std::string, StepKind, std::less<>>& StepKinds() {
         {"dump", {CheckDump, RunDump}},       {"ads", {CheckAds, RunAds}},
         {"press", {CheckPress, RunPress}},    {"drag", {CheckDrag, RunDrag}},
         {"release", {CheckRelease, RunRelease}}, {"key", {CheckKey, RunKey}},
+        {"play", {CheckPlay, RunPlay}},
     };
     return kinds;
 }
