@@ -80,7 +80,57 @@ MeshData Simplify(const MeshData& mesh) {
     return out;
 }
 
+MeshData Speck(const MeshData& mesh) {
+    Vector3 lo = mesh.vertices[0].position, hi = lo;
+    Vector4 colour(0);
+    for (const MeshVertex& v : mesh.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+        colour += Vector4(v.color.r, v.color.g, v.color.b, v.color.a);
+    }
+    colour /= static_cast<float>(mesh.vertices.size());
+    const Vector3 c = (lo + hi) * 0.5f, h = (hi - lo) * 0.5f;
+    const Color col{colour.x, colour.y, colour.z, colour.w};
+    // Wound like the source: its first face tells whether winding runs along the normals.
+    const MeshVertex& a = mesh.vertices[mesh.indices[0]];
+    const MeshVertex& b = mesh.vertices[mesh.indices[1]];
+    const MeshVertex& d = mesh.vertices[mesh.indices[2]];
+    const bool along = glm::dot(glm::cross(b.position - a.position, d.position - a.position),
+                                a.normal + b.normal + d.normal) >= 0;
+    const Vector3 axis[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    MeshData out;
+    for (const Vector3& n : axis) out.vertices.push_back({c + n * h, n, col, {0, 0}});
+    // The eight faces, each from one of +-x, one of +-y, one of +-z.
+    for (uint32_t x : {0u, 1u})
+        for (uint32_t y : {2u, 3u})
+            for (uint32_t z : {4u, 5u}) {
+                const Vector3 p0 = out.vertices[x].position, p1 = out.vertices[y].position,
+                              p2 = out.vertices[z].position;
+                const Vector3 outward = p0 + p1 + p2 - 3.0f * c;
+                const bool ccw = glm::dot(glm::cross(p1 - p0, p2 - p0), outward) >= 0;
+                if (ccw == along)
+                    out.indices.insert(out.indices.end(), {x, y, z});
+                else
+                    out.indices.insert(out.indices.end(), {x, z, y});
+            }
+    return out;
+}
+
 }  // namespace
+
+const MeshData& SpeckOf(const MeshData& mesh) {
+    static std::mutex lock;
+    static std::unordered_map<const MeshData*, std::unique_ptr<MeshData>> cache;
+    std::lock_guard guard(lock);
+    auto it = cache.find(&mesh);
+    if (it == cache.end()) {
+        std::unique_ptr<MeshData> speck;
+        if (mesh.vertices.size() > 6 && mesh.indices.size() >= 3)
+            speck = std::make_unique<MeshData>(Speck(mesh));
+        it = cache.emplace(&mesh, std::move(speck)).first;
+    }
+    return it->second ? *it->second : mesh;
+}
 
 const MeshData& LodOf(const MeshData& mesh) {
     static std::mutex lock;

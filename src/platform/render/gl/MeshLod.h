@@ -11,9 +11,15 @@ namespace hl {
 // is too small to gain from one.
 const MeshData& LodOf(const MeshData& mesh);
 
+// Smaller still, a speck: an eight-faced diamond filling the mesh's bounds in its average
+// colour (a bullet far down the track is a few pixels of yellow whatever its shape).
+const MeshData& SpeckOf(const MeshData& mesh);
+
 // Meshes with more triangles than this get a stand-in.
 inline constexpr size_t kLodMinTriangles = 30;
 // Below this on-screen radius [px] the stand-in is drawn.
 inline constexpr float kLodPixels = 12;
+// Below this on-screen radius [px] the speck is drawn.
+inline constexpr float kSpeckPixels = 3.5f;
 
 }  // namespace hl

@@ -70,7 +70,9 @@ void SceneCollector::Collect(const Scene& scene, const CollectView& view, Render
 
 const MeshData* SceneCollector::Detail(const MeshData* mesh, float radius, float distance) const {
     if (!mesh || view_.pixelsPerUnit <= 0 || distance <= 1e-3f) return mesh;
-    if (radius * view_.pixelsPerUnit / distance < kLodPixels) return &LodOf(*mesh);
+    const float pixels = radius * view_.pixelsPerUnit / distance;
+    if (pixels < kSpeckPixels) return &SpeckOf(*mesh);
+    if (pixels < kLodPixels) return &LodOf(*mesh);
     return mesh;
 }
 

@@ -29,6 +29,15 @@ TEST(MeshLodTest, StandInsAreLighterAndKeepTheShape) {
         for (const MeshVertex& v : lod.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
     }
     EXPECT_GT(lighter, 10);
+    // A speck: six corners on the bounds, eight faces, the source's average colour.
+    const MeshData& bullet = *MeshLibrary::Find("Bullet");
+    const MeshData& speck = SpeckOf(bullet);
+    ASSERT_EQ(speck.vertices.size(), 6u);
+    EXPECT_EQ(speck.indices.size(), 24u);
+    const MeshBounds& bb = BoundsOf(bullet);
+    for (const MeshVertex& v : speck.vertices)
+        EXPECT_LE(glm::distance(v.position, bb.centre), bb.radius * 1.001f);
+
     // Small meshes are drawn as they are.
     const MeshData& cube = *MeshLibrary::Find("Cube");
     EXPECT_EQ(&LodOf(cube), &cube);
