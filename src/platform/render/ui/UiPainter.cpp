@@ -88,6 +88,18 @@ void PaintLook(const Look& look, const glm::mat3& xf, const ScreenRect& r, const
                           nullptr);
             }
             out.Shape(xf, c, half, radius, UiShade::Box, color, fill);
+            if (look.lip && !fill) {
+                // A soft sheen over the upper part of the face.
+                std::vector<Vector2> upper;
+                for (Vector2 p :
+                     {Vector2(r.min.x - 2, c.y + r.size.y * 0.08f),
+                      Vector2(r.max().x + 2, c.y + r.size.y * 0.08f),
+                      Vector2(r.max().x + 2, r.max().y + 2), Vector2(r.min.x - 2, r.max().y + 2)})
+                    upper.push_back(Vector2(xf * glm::vec3(p, 1)));
+                out.SetClip(std::move(upper));
+                out.Shape(xf, c, half, radius, UiShade::Box, {1, 1, 1, 0.13f * color.a});
+                out.ClearClip();
+            }
             break;
         }
         case Look::Kind::Ellipse:

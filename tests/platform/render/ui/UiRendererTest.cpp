@@ -118,7 +118,7 @@ TEST_F(UiRendererTest, ButtonsBarsAndTextShowInTheirColoursWhereTheyAre) {
     Render(ui);
 
     // The button spans x 110..430, y 180..275 on screen; its label sits in the middle.
-    ExpectColour(At(130, 250), {0x2E, 0x7D, 0xF6});
+    ExpectColour(At(130, 200), {0x2E, 0x7D, 0xF6});   // below the sheen
     ExpectColour(At(110, 275), {128, 204, 255}, 40);  // a rounded corner shows the sky
     ExpectColour(At(20, 500), {128, 204, 255});
     const int white = CountNear(150, 190, 390, 265, {255, 255, 255}, 40);
