@@ -7,6 +7,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/Gl.h"
 #include "platform/render/gl/Screenshot.h"
 #include "platform/render/gl/WorldRenderer.h"
 #include "platform/render/gl/WorldShader.h"
@@ -81,6 +82,7 @@ TEST_F(WorldRendererTest, DrawCallsStayTheSameFromFiftyToEightHundredMembers) {
     const size_t fiftyInstances = renderer->stats().instances;
     AddMembers(750);
     Draw();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_GT(renderer->stats().instances, fiftyInstances * 8);
     // Lighter stand-ins for far members may add a kind or two; never one per member.
     EXPECT_LE(renderer->stats().drawCalls, fifty + 4);
