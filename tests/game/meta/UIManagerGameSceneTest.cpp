@@ -172,6 +172,10 @@ TEST_F(UIManagerGameScene, AWonLevelEndsOnTheClaimPanelAndTheCollectButtonPays) 
 TEST_F(UIManagerGameScene, AFreshInstallWinsCollectsUpgradesAndSelectsAWeapon) {
     LoadGameScene();
     EXPECT_EQ(store->GetString("WeaponItem_0", ""), "Selected");
+    // The toggles read the settings after the first-run defaults are written.
+    EXPECT_TRUE(Get("Canvas/PanelSettings/ButtonSoundOn")->activeSelf());
+    EXPECT_FALSE(Get("Canvas/PanelSettings/ButtonSoundOff")->activeSelf());
+    EXPECT_TRUE(Get("Canvas/PanelSettings/ButtonVibrationOn")->activeSelf());
     EXPECT_FALSE(Active("Canvas/PanelMain/UpgradeContainer"));  // not on the first level
     PlayToAWin();
     EXPECT_EQ(store->GetInt("LevelCounter", -1), 1);
