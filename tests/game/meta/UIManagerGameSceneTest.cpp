@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/meta/ShopItem.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/core/Event.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/AnimationPlayer.h"
@@ -245,6 +246,32 @@ TEST_F(UIManagerGameScene, OpenSettingsKeepTouchesOffTheMainPanelBeneath) {
     EXPECT_EQ(HitTest(scene, start, screen), Get("Canvas/PanelSettings/Backdrop"));
     PressButton("Canvas/PanelSettings/ButtonClose");
     EXPECT_FALSE(Active("Canvas/PanelSettings"));
+}
+
+TEST_F(UIManagerGameScene, OnlyAWinPlaysTheWinnerSoundAndOnlyWithTheSoundOn) {
+    const struct {
+        bool won;
+        int sound;
+        int plays;
+    } cases[] = {{true, 1, 1}, {true, 0, 0}, {false, 1, 0}};
+    for (const auto& c : cases) {
+        scene.Clear();
+        StoreProgress(1, 0);
+        SaveStore::SetInt("Sound", c.sound);
+        LoadGameScene();
+        ASSERT_NE(host->nullAudio(), nullptr);
+        const size_t before = host->nullAudio()->plays().size();
+        GameManager::Instance->StartGame();
+        Step();
+        if (c.won)
+            LevelController::instance->LevelSuccess();
+        else
+            LevelController::instance->LevelFail();
+        int wins = 0;
+        const auto& plays = host->nullAudio()->plays();
+        for (size_t i = before; i < plays.size(); ++i) wins += plays[i].clip == "win";
+        EXPECT_EQ(wins, c.plays) << "won " << c.won << " sound " << c.sound;
+    }
 }
 
 }  // namespace

@@ -116,6 +116,7 @@ void UIManagerScene::SetUp() {
     ServiceOptions o;
     o.saveDir = dir.Path().string();
     o.servicesFile = Source("data/services.json");
+    o.audioFolder = Source("data/audio");
     host = StartServices(o, error);
     ASSERT_TRUE(host) << error;
     host->Attach(scene);
