@@ -20,6 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
 
 namespace hl {
 
@@ -32,6 +33,14 @@ constexpr double kWaitLimit = 60;     // [s] of game time for a button or a relo
 bool IsShown(const Scene& scene, const char* path) {
     const GameObject* go = scene.Find(path);
     return go && go->activeInHierarchy();
+}
+
+// Shown, usable and grown in to its full size: a button still scaling in is too small to hit.
+bool IsReady(const Scene& scene, const char* path) {
+    const GameObject* go = scene.Find(path);
+    if (!go || !go->activeInHierarchy()) return false;
+    const Button* button = go->GetComponent<Button>();
+    return button && button->interactable && go->transform().localScale().x >= 0.99f;
 }
 
 // Presses a button as a player would; calls `fallback` when the press cannot reach it.
@@ -171,7 +180,7 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
         };
         if (ended() &&
             RunUntil(
-                scene, stepFrame, [&] { return IsShown(scene, kCollectButton); }, kWaitLimit))
+                scene, stepFrame, [&] { return IsReady(scene, kCollectButton); }, kWaitLimit))
             Press(scene, kCollectButton, stepFrame, reset, err);
         else
             reset();

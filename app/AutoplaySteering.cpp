@@ -19,9 +19,9 @@ namespace {
 
 constexpr float kSteerGain = 0.002f;  // screen widths dragged per unit off the target
 constexpr float kMaxDrag = 0.006f;    // per frame, so that the crowd slides rather than jumps
-constexpr float kLookAhead = 14;      // [units] hazards further ahead are not dodged yet
+constexpr float kLookAhead = 18;      // [units] hazards further ahead are not dodged yet
 constexpr float kClearance = 0.6f;    // [units] kept between the crowd and a hazard
-constexpr int kRefreshFrames = 30;    // hazards come and go (trucks, balls, fire)
+constexpr int kRefreshFrames = 8;     // hazards come and go (trucks, balls, fire)
 
 bool IsHazard(const GameObject& go) {
     return go.CompareTag("Obstacle") || go.CompareTag("MetallBall");

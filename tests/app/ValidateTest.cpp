@@ -33,9 +33,9 @@ TEST_F(AppValidate, ShippedDataPassesAndEveryFaultOfACopyIsListed) {
     Replace(data / "levels/level_02.json", "\"kind\": \"bridge\", \"at\": 178, \"zombies\": 5",
             "\"kind\": \"bridge\", \"at\": 178, \"zombies\": 9");
     // A level no scene lists yet is checked as well.
-    fs::copy(data / "levels/level_01.json", data / "levels/level_09.json");
-    Replace(data / "levels/level_09.json", "\"Level_1\"", "\"Level_9\"");
-    Replace(data / "levels/level_09.json", "\"kind\": \"pickup\"", "\"kind\": \"Gat\"");
+    fs::copy(data / "levels/level_01.json", data / "levels/level_99.json");
+    Replace(data / "levels/level_99.json", "\"Level_1\"", "\"Level_99\"");
+    Replace(data / "levels/level_99.json", "\"kind\": \"pickup\"", "\"kind\": \"Gat\"");
 
     const RunResult bad = RunHordeline({"validate", "--data", data.string()});
     EXPECT_EQ(bad.status, 2);
@@ -43,7 +43,7 @@ TEST_F(AppValidate, ShippedDataPassesAndEveryFaultOfACopyIsListed) {
                                    "divide the crowd by zero"));
     EXPECT_THAT(bad.err,
                 HasSubstr("level_02.json: /items/8/values/enemySpawnRates: unknown field"));
-    EXPECT_THAT(bad.err, HasSubstr("level_09.json: /items/2/kind: unknown kind 'Gat'"));
+    EXPECT_THAT(bad.err, HasSubstr("level_99.json: /items/2/kind: unknown kind 'Gat'"));
     EXPECT_THAT(bad.err, HasSubstr("level_02.json: /items/13/zombies: expected a whole number "
                                    "from 1 to 6, got 9 (the ZombieBridge has 6 places"));
     EXPECT_THAT(bad.err, HasSubstr("validate: 4 errors"));

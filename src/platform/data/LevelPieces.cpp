@@ -92,6 +92,12 @@ const std::vector<PieceRule>& Rules() {
     return rules;
 }
 
+// "a pit", "an obstacle"
+std::string Article(const std::string& kind) {
+    const bool vowel = !kind.empty() && std::string("aeiou").find(kind[0]) != std::string::npos;
+    return (vowel ? "an " : "a ") + kind;
+}
+
 }  // namespace
 
 bool Expander::IsPieceKind(const std::string& kind) {
@@ -133,7 +139,7 @@ void Expander::Piece(const Json& item, const std::string& at, float distance, fl
     }
     const float a = std::abs(side);
     if (a < rule->minSide || a > rule->maxSide) {
-        Error(at + "/side", "a " + kind + " stands at a side offset " +
+        Error(at + "/side", Article(kind) + " stands at a side offset " +
                                 (rule->maxSide == 0 ? std::string("of 0 (it spans the track)")
                                                     : "from " + Format(rule->minSide) + " to " +
                                                           Format(rule->maxSide) + " either way") +
@@ -143,7 +149,7 @@ void Expander::Piece(const Json& item, const std::string& at, float distance, fl
     // The straight stretch it needs must hold no corner and end before the finish.
     const float from = distance - rule->behind, to = distance + rule->ahead;
     if (from < 0 || to > track_.length()) {
-        Error(at + "/at", "a " + kind + " needs " + Format(rule->behind) +
+        Error(at + "/at", Article(kind) + " needs " + Format(rule->behind) +
                               " units of track before it and " + Format(rule->ahead) +
                               " after it (" + rule->why + "), within 0 to " +
                               Format(track_.length()));
@@ -151,9 +157,11 @@ void Expander::Piece(const Json& item, const std::string& at, float distance, fl
     }
     for (const TrackLayout::Piece& p : track_.pieces())
         if (p.corner && p.start < to && p.start + p.length > from) {
-            Error(at + "/at", "a " + kind + " needs straight track from " + Format(from) + " to " +
-                                  Format(to) + " (" + rule->why + "), but a corner starts at " +
-                                  Format(p.start));
+            Error(at + "/at", Article(kind) +
+                                  (*rule->why ? " needs straight track from " + Format(from) +
+                                                    " to " + Format(to) + " (" + rule->why + ")"
+                                              : std::string(" must stand on a straight piece")) +
+                                  ", but a corner starts at " + Format(p.start));
             return;
         }
 
