@@ -194,6 +194,7 @@ void BusyFrame(benchmark::State& state) {
     const FrameStats& s = gl.renderer->stats();
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["instances"] = static_cast<double>(s.instances);
+    state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
     Scene::SetCurrent(nullptr);

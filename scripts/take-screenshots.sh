@@ -26,5 +26,5 @@ JSON
 
 "$exe" --headless --save-dir "$work/save-main" --frames 30 --screenshot "$out/main-panel.png"
 shot mid-level 9 120
-shot finish-fight 27 60
+shot finish-fight 29 60
 shot level-end 38 60

@@ -335,6 +335,8 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
             glBindTexture(GL_TEXTURE_2D, tex.id);
             r.DrawInstanced(*b.mesh, at, b.instances.size(), stats_.drawCalls);
             at += b.instances.size();
+            stats_.triangles += b.mesh->indices.size() / 3 * b.instances.size();
+            stats_.vertices += b.mesh->vertices.size() * b.instances.size();
         }
 
         glEnable(GL_BLEND);

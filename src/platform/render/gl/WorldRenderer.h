@@ -15,6 +15,8 @@ class Scene;
 struct FrameStats {
     int drawCalls = 0;  // of the world, the UI's not counted
     size_t instances = 0;
+    size_t triangles = 0;  // of the meshes drawn, before culling on the GPU
+    size_t vertices = 0;
     size_t culled = 0;
     size_t shadows = 0;
     size_t particles = 0;
