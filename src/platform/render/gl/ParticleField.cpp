@@ -38,7 +38,10 @@ void ParticleField::Spawn(Cloud& c, const ParticleSystem& s, const Vector3& at, 
         Vector3 dir(r * std::cos(phi), std::fabs(u) * 0.8f + 0.2f, r * std::sin(phi));
         const float speed = s.startSpeed * (0.5f + 0.5f * Next(c.rng));
         const float life = std::max(0.05f, s.lifetime * (0.6f + 0.4f * Next(c.rng)));
-        c.particles.push_back({at, glm::normalize(dir) * speed, 0, life});
+        const Vector3 axis(Next(c.rng) - 0.5f, Next(c.rng) - 0.5f, Next(c.rng) - 0.5f);
+        c.particles.push_back({at, glm::normalize(dir) * speed, 0, life,
+                               glm::length(axis) > 1e-3f ? glm::normalize(axis) : Vector3(0, 1, 0),
+                               (Next(c.rng) * 2 - 1) * 8, Next(c.rng) * 2 * math::kPi});
     }
 }
 
@@ -71,12 +74,19 @@ void ParticleField::Emit(const ParticleSystem& s, const Vector3& position, const
         }
         std::erase_if(c.particles, [](const Particle& p) { return p.age >= p.life; });
     }
-    const Vector4 colour(s.startColor.r, s.startColor.g, s.startColor.b, 1);
+    const Vector3 base(s.startColor.r, s.startColor.g, s.startColor.b);
+    const Vector3 hot = glm::min(base * 1.5f + Vector3(0.25f), Vector3(1));
+    const Vector3 cold = base * 0.45f;
     for (const Particle& p : c.particles) {
-        const float size = s.startSize * (1 - p.age / p.life);
+        const float t = p.age / p.life;
+        const float size = s.startSize * (1 - t);
+        const Vector3 colour = t < 0.3f ? glm::mix(hot, base, t / 0.3f)
+                                        : glm::mix(base, cold, (t - 0.3f) / 0.7f);
         MeshInstance m;
-        m.model = glm::scale(glm::translate(Matrix4(1.0f), p.position), Vector3(size));
-        m.color = colour;
+        m.model = glm::scale(glm::rotate(glm::translate(Matrix4(1.0f), p.position),
+                                         p.angle + p.spin * p.age, p.axis),
+                             Vector3(size));
+        m.color = Vector4(colour, 1);
         out.Add(mesh, {}, false, m);
     }
 }

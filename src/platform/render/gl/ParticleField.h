@@ -1,7 +1,8 @@
 #pragma once
 // The particles of every ParticleSystem, simulated in world space on the CPU: a burst of
 // burstCount at each play (looping systems emit that many per duration while playing), thrown
-// at startSpeed in random directions, pulled down, shrinking to nothing over their lifetime.
+// at startSpeed in random directions, pulled down, tumbling, shrinking to nothing over their
+// lifetime and cooling from a hot flash of their colour to a darker shade of it.
 // A system hidden or destroyed loses its particles.
 #include <cstdint>
 #include <unordered_map>
@@ -30,6 +31,9 @@ class ParticleField {
         Vector3 velocity;
         float age;
         float life;
+        Vector3 axis;  // tumbling
+        float spin;    // [rad/s]
+        float angle;   // [rad] at birth
     };
     struct Cloud {
         int playCount = -1;
