@@ -101,12 +101,17 @@ void WindowHost::BeginFrame(Scene& scene) {
 
 void WindowHost::EndFrame(Scene& scene) {
     renderer_->Render(scene, window_->width(), window_->height(), Time::deltaTime);
-    if (paced_) {
-        const double wait = kFramePeriod - (Seconds() - lastPresent_);
-        if (wait > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    }
     window_->Present();
-    const double now = Seconds();
+    // Present waits for the display's refresh where vsync works; where it does not (or the
+    // display is faster) the frame is filled up to 1/60 s here.
+    double now = Seconds();
+    if (paced_) {
+        const double wait = kFramePeriod - (now - lastPresent_);
+        if (wait > 0.001) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            now = Seconds();
+        }
+    }
     frameTime_ = now - lastPresent_;
     lastPresent_ = now;
 }
