@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "Autoplay.h"

@@ -5,10 +5,9 @@
 // one frame while the next is prepared), the draw-call runs wait for each frame (glFinish).
 #include <benchmark/benchmark.h>
 
-#include <glm/gtc/matrix_transform.hpp>
-
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
 
@@ -31,8 +30,8 @@ namespace hl {
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-const char* kGuns[] = {"Pistol", "Shotgun", "Launcher", "Uzi", "LavaGun",
-                       "Grenade", "Shuriken", "Flamer", "Kunai", "Sniper"};
+const char* kGuns[] = {"Pistol",  "Shotgun",  "Launcher", "Uzi",   "LavaGun",
+                       "Grenade", "Shuriken", "Flamer",   "Kunai", "Sniper"};
 const char* kStates[] = {"isRun", "isIdleFire", "isThrow", "isRun"};
 
 struct Gl {
@@ -72,7 +71,8 @@ GameObject* Renderer(Scene& scene, const char* name, const char* mesh, Color col
 void AddCrowd(Scene& scene, int members) {
     GameObject* parent = scene.CreateGameObject("CharacterParent");
     for (int i = 0; i < members; ++i) {
-        GameObject* m = Renderer(scene, "Member", "Character", {0.2f, 0.45f, 1, 1}, &parent->transform());
+        GameObject* m =
+            Renderer(scene, "Member", "Character", {0.2f, 0.45f, 1, 1}, &parent->transform());
         const float ring = std::sqrt(static_cast<float>(i)) * 0.45f;
         const float angle = static_cast<float>(i) * 2.4f;
         m->transform().SetLocalPosition(Vector3(std::cos(angle) * ring, 0, std::sin(angle) * ring));
@@ -98,15 +98,19 @@ void AddZombies(Scene& scene, int count) {
         Renderer(scene, "Body", "Zombie", {0.45f, 0.75f, 0.35f, 1}, &z->transform());
         if (i % 10 == 0) {
             Renderer(scene, "HeadArmor", "Helmet", {0.6f, 0.6f, 0.65f, 1}, &z->transform())
-                ->transform().SetLocalPosition(Vector3(0, 1.75f, 0));
+                ->transform()
+                .SetLocalPosition(Vector3(0, 1.75f, 0));
             Renderer(scene, "Shield", "Shield", {0.6f, 0.6f, 0.65f, 1}, &z->transform())
-                ->transform().SetLocalPosition(Vector3(0.1f, 1, 0.55f));
+                ->transform()
+                .SetLocalPosition(Vector3(0.1f, 1, 0.55f));
         } else if (i % 7 == 0) {
             Renderer(scene, "Bomb", "Bomb", {0.2f, 0.2f, 0.2f, 1}, &z->transform())
-                ->transform().SetLocalPosition(Vector3(0, 1.2f, -0.3f));
+                ->transform()
+                .SetLocalPosition(Vector3(0, 1.2f, -0.3f));
         } else if (i % 9 == 0) {
             Renderer(scene, "Sword", "Sword", {0.8f, 0.8f, 0.85f, 1}, &z->transform())
-                ->transform().SetLocalPosition(Vector3(0.3f, 1, 0.3f));
+                ->transform()
+                .SetLocalPosition(Vector3(0.3f, 1, 0.3f));
         }
     }
 }
@@ -195,8 +199,8 @@ void BusyFrame(benchmark::State& state) {
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["instances"] = static_cast<double>(s.instances);
     state.counters["triangles"] = static_cast<double>(s.triangles);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Scene::SetCurrent(nullptr);
 }
 BENCHMARK(BusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -54,7 +54,8 @@ struct Image {
         return true;
     }
     const unsigned char* At(int x, int y) const {
-        return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+        return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                    3];
     }
     bool Near(int x, int y, int r, int g, int b, int tolerance = 6) const {
         const unsigned char* p = At(x, y);
@@ -63,7 +64,8 @@ struct Image {
     }
     size_t Colours() const {
         std::set<int> seen;
-        for (size_t i = 0; i < rgb.size(); i += 3) seen.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+        for (size_t i = 0; i < rgb.size(); i += 3)
+            seen.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
         return seen.size();
     }
 };

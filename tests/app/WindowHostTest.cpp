@@ -1,9 +1,8 @@
 // The window host in this process on Mesa's offscreen driver, fed SDL events as a player's
 // keyboard and mouse would send them.
+#include <SDL2/SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <SDL2/SDL.h>
 
 #include <cstdlib>
 #include <sstream>

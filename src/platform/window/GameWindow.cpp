@@ -23,8 +23,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& s, std::strin
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
     auto w = std::unique_ptr<GameWindow>(new GameWindow());
-    w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  s.width, s.height, flags);
     if (!w->window_) {
         error = std::string("window: cannot open a ") + std::to_string(s.width) + "x" +
                 std::to_string(s.height) + " window: " + SDL_GetError();

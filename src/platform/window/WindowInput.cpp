@@ -34,15 +34,15 @@ void WindowInput::Translate(const SDL_Event& e, Vector2 window, Vector2 drawable
                 break;
             mouseHeld_ = true;
             out.push_back({Kind::PointerDown,
-                           FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
-                                      window, drawable),
+                           FromWindow(static_cast<float>(e.button.x),
+                                      static_cast<float>(e.button.y), window, drawable),
                            {}});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) break;
             out.push_back({Kind::PointerMove,
-                           FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
-                                      window, drawable),
+                           FromWindow(static_cast<float>(e.motion.x),
+                                      static_cast<float>(e.motion.y), window, drawable),
                            {}});
             break;
         case SDL_MOUSEBUTTONUP:
@@ -51,8 +51,8 @@ void WindowInput::Translate(const SDL_Event& e, Vector2 window, Vector2 drawable
                 break;
             mouseHeld_ = false;
             out.push_back({Kind::PointerUp,
-                           FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
-                                      window, drawable),
+                           FromWindow(static_cast<float>(e.button.x),
+                                      static_cast<float>(e.button.y), window, drawable),
                            {}});
             break;
         case SDL_FINGERDOWN:

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -56,11 +55,11 @@ std::vector<WindowEvent> Translate(const std::vector<SDL_Event>& events) {
 }
 
 TEST(WindowInputTest, AMouseDragBecomesPixelsWithYUp) {
-    const auto out = Translate({Mouse(SDL_MOUSEMOTION, 10, 10),  // hovering: not the game's business
-                          Mouse(SDL_MOUSEBUTTONDOWN, 100, 900),
-                          Mouse(SDL_MOUSEMOTION, 150, 880),
-                          Mouse(SDL_MOUSEBUTTONDOWN, 150, 880, 0, SDL_BUTTON_RIGHT),
-                          Mouse(SDL_MOUSEBUTTONUP, 200, 860)});
+    const auto out =
+        Translate({Mouse(SDL_MOUSEMOTION, 10, 10),  // hovering: not the game's business
+                   Mouse(SDL_MOUSEBUTTONDOWN, 100, 900), Mouse(SDL_MOUSEMOTION, 150, 880),
+                   Mouse(SDL_MOUSEBUTTONDOWN, 150, 880, 0, SDL_BUTTON_RIGHT),
+                   Mouse(SDL_MOUSEBUTTONUP, 200, 860)});
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].kind, Kind::PointerDown);
     EXPECT_EQ(out[0].position, Vector2(200, 120));
@@ -71,14 +70,13 @@ TEST(WindowInputTest, AMouseDragBecomesPixelsWithYUp) {
 }
 
 TEST(WindowInputTest, TheFirstFingerIsThePointerAndTouchMadeMouseEventsAreDropped) {
-    const auto out = Translate({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.75f),
-                          Mouse(SDL_MOUSEBUTTONDOWN, 270, 720, SDL_TOUCH_MOUSEID),
-                          Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f),  // a second finger: ignored
-                          Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f),
-                          Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f),
-                          Finger(SDL_FINGERUP, 8, 0.2f, 0.2f),
-                          Finger(SDL_FINGERUP, 7, 0.25f, 0.5f),
-                          Mouse(SDL_MOUSEBUTTONUP, 135, 480, SDL_TOUCH_MOUSEID)});
+    const auto out = Translate(
+        {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.75f),
+         Mouse(SDL_MOUSEBUTTONDOWN, 270, 720, SDL_TOUCH_MOUSEID),
+         Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f),  // a second finger: ignored
+         Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f), Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f),
+         Finger(SDL_FINGERUP, 8, 0.2f, 0.2f), Finger(SDL_FINGERUP, 7, 0.25f, 0.5f),
+         Mouse(SDL_MOUSEBUTTONUP, 135, 480, SDL_TOUCH_MOUSEID)});
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].kind, Kind::PointerDown);
     EXPECT_EQ(out[0].position, Vector2(540, 480));
@@ -94,8 +92,8 @@ TEST(WindowInputTest, KeysByNameOnceWhileHeldAndCloseRequests) {
     close.type = SDL_WINDOWEVENT;
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     const auto out = Translate({Key(SDL_KEYDOWN, SDLK_SPACE), Key(SDL_KEYDOWN, SDLK_SPACE, 1),
-                          Key(SDL_KEYUP, SDLK_SPACE), Key(SDL_KEYDOWN, SDLK_d),
-                          Key(SDL_KEYDOWN, SDLK_ESCAPE), close, quit});
+                                Key(SDL_KEYUP, SDLK_SPACE), Key(SDL_KEYDOWN, SDLK_d),
+                                Key(SDL_KEYDOWN, SDLK_ESCAPE), close, quit});
     ASSERT_EQ(out.size(), 6u);
     EXPECT_EQ(out[0].kind, Kind::KeyDown);
     EXPECT_EQ(out[0].key, "Space");

@@ -46,8 +46,8 @@ inline GLuint CompileStage(GLenum stage, const char* body, std::string& error, b
 // Compiles and links a program from two shader bodies (no version line). Returns 0 and sets
 // `error` to the driver's log when a stage does not compile or the program does not link.
 // `es` picks the dialect (tests check that every shader is also valid GLSL ES 3.00).
-inline GLuint CompileProgram(const char* vertexBody, const char* fragmentBody,
-                             std::string& error, bool es = kGlslEs) {
+inline GLuint CompileProgram(const char* vertexBody, const char* fragmentBody, std::string& error,
+                             bool es = kGlslEs) {
     GLuint vs = gl_detail::CompileStage(GL_VERTEX_SHADER, vertexBody, error, es);
     if (vs == 0) return 0;
     GLuint fs = gl_detail::CompileStage(GL_FRAGMENT_SHADER, fragmentBody, error, es);

@@ -21,7 +21,8 @@ MeshData Simplify(const MeshData& mesh) {
     const MeshBounds& b = BoundsOf(mesh);
     const float size = std::max(b.radius / 2.0f, 1e-3f);
     auto cellOf = [&](const Vector3& p) {
-        return Cell{static_cast<int>(std::floor(p.x / size)), static_cast<int>(std::floor(p.y / size)),
+        return Cell{static_cast<int>(std::floor(p.x / size)),
+                    static_cast<int>(std::floor(p.y / size)),
                     static_cast<int>(std::floor(p.z / size))};
     };
     // Each cell's vertices meet at their average.
@@ -48,13 +49,15 @@ MeshData Simplify(const MeshData& mesh) {
     };
     std::set<std::array<Cell, 3>> seen;
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const MeshVertex* v[3] = {&mesh.vertices[mesh.indices[i]], &mesh.vertices[mesh.indices[i + 1]],
+        const MeshVertex* v[3] = {&mesh.vertices[mesh.indices[i]],
+                                  &mesh.vertices[mesh.indices[i + 1]],
                                   &mesh.vertices[mesh.indices[i + 2]]};
         const Cell c[3] = {cellOf(v[0]->position), cellOf(v[1]->position), cellOf(v[2]->position)};
         if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;  // collapsed
         // The same face met again (two faces folded onto one): once is enough.
         std::array<Cell, 3> key{c[0], c[1], c[2]};
-        while (key[0] > key[1] || key[0] > key[2]) std::rotate(key.begin(), key.begin() + 1, key.end());
+        while (key[0] > key[1] || key[0] > key[2])
+            std::rotate(key.begin(), key.begin() + 1, key.end());
         if (!seen.insert(key).second) continue;
         const Vector3 p[3] = {at[c[0]], at[c[1]], at[c[2]]};
         Vector3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
@@ -62,7 +65,8 @@ MeshData Simplify(const MeshData& mesh) {
         // Keep the original facing, and the original tie between winding and facing: the
         // collapse may have turned the face over.
         const Vector3 was = v[0]->normal + v[1]->normal + v[2]->normal;
-        const Vector3 wound = glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
+        const Vector3 wound =
+            glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
         const bool woundAlong = glm::dot(wound, was) >= 0;
         const bool nowAlong = glm::dot(n, was) >= 0;
         if (!nowAlong) n = -n;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/ParticleSystem.h"
@@ -80,8 +79,8 @@ void ParticleField::Emit(const ParticleSystem& s, const Vector3& position, const
     for (const Particle& p : c.particles) {
         const float t = p.age / p.life;
         const float size = s.startSize * (1 - t);
-        const Vector3 colour = t < 0.3f ? glm::mix(hot, base, t / 0.3f)
-                                        : glm::mix(base, cold, (t - 0.3f) / 0.7f);
+        const Vector3 colour =
+            t < 0.3f ? glm::mix(hot, base, t / 0.3f) : glm::mix(base, cold, (t - 0.3f) / 0.7f);
         MeshInstance m;
         m.model = glm::scale(glm::rotate(glm::translate(Matrix4(1.0f), p.position),
                                          p.angle + p.spin * p.age, p.axis),

@@ -1,7 +1,6 @@
 #include "platform/render/gl/RenderList.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace hl {
@@ -55,8 +54,8 @@ void RenderList::AddBlobShadow(const Vector3& centre, float radius, float streng
 }
 
 size_t RenderList::activeBatchCount() const {
-    return static_cast<size_t>(std::count_if(batches_.begin(), batches_.end(),
-                                             [](const MeshBatch& b) { return !b.instances.empty(); }));
+    return static_cast<size_t>(std::count_if(
+        batches_.begin(), batches_.end(), [](const MeshBatch& b) { return !b.instances.empty(); }));
 }
 
 size_t RenderList::instanceCount() const {

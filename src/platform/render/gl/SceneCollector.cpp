@@ -37,8 +37,8 @@ const MeshData* FindMesh(const std::string& name) {
 }
 
 float MaxScale(const Matrix4& m) {
-    return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])),
-                     glm::length(Vector3(m[2]))});
+    return std::max(
+        {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
 // The renderer that draws an animator's body: on its own object, or on a direct child (a
@@ -171,10 +171,10 @@ void SceneCollector::Visit(const Transform& t, const Body* carry, RenderList& ou
                     from = {carry->time->fromState, carry->time->fromTime};
                     fromPtr = &from;
                 }
-                inst.model = carry->world *
-                             BodyCarry(carry->mesh, carry->time->state, carry->time->time, point,
-                                       fromPtr) *
-                             carry->inverse * world;
+                inst.model =
+                    carry->world *
+                    BodyCarry(carry->mesh, carry->time->state, carry->time->time, point, fromPtr) *
+                    carry->inverse * world;
             }
             const Vector3 centre(inst.model * Vector4(b.centre, 1));
             const float radius = b.radius * MaxScale(inst.model);

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/art/BodyPose.h"
 #include "platform/render/gl/BodyClock.h"
 #include "platform/render/gl/Frustum.h"
 #include "platform/render/gl/ParticleField.h"
 #include "platform/render/gl/TrailField.h"
-#include "platform/render/art/BodyPose.h"
 
 namespace hl {
 

@@ -24,7 +24,8 @@ namespace hl {
 
 uint32_t Pixels::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }
 

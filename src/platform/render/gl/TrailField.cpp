@@ -30,8 +30,7 @@ void TrailField::Emit(const TrailRenderer& r, const Vector3& position,
         while (!t.points.empty() && t.points.back().age > r.time) t.points.pop_back();
         if (r.emitting) {
             // The head follows the object; a new point is left behind once it moved enough.
-            if (t.points.size() >= 2 &&
-                glm::distance(t.points[1].position, position) < kMinStep) {
+            if (t.points.size() >= 2 && glm::distance(t.points[1].position, position) < kMinStep) {
                 t.points.front() = {position, 0};
             } else {
                 t.points.push_front({position, 0});

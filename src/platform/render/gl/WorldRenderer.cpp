@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <unordered_map>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <unordered_map>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -96,7 +95,8 @@ struct WorldRenderer::Impl {
         glBindVertexArray(g.vao);
         glGenBuffers(1, &g.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
         auto attr = [&](GLuint slot, GLint n, size_t offset) {
@@ -110,7 +110,8 @@ struct WorldRenderer::Impl {
         attr(kAttrUv, 2, offsetof(MeshVertex, uv));
         glGenBuffers(1, &g.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         g.indexCount = static_cast<GLsizei>(data.indices.size());
         // The instance attributes read the shared instance buffer; their offset is set per draw.
@@ -150,12 +151,14 @@ struct WorldRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         if (total > instanceCapacity) {
             instanceCapacity = std::max(total, instanceCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(MeshInstance)),
-                         nullptr, GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(instanceCapacity * sizeof(MeshInstance)), nullptr,
+                         GL_STREAM_DRAW);
         } else {
             // Orphan the old storage so the driver need not wait for last frame's draws.
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(MeshInstance)),
-                         nullptr, GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(instanceCapacity * sizeof(MeshInstance)), nullptr,
+                         GL_STREAM_DRAW);
         }
         size_t at = 0;
         for (const MeshBatch& b : list.batches()) {
@@ -195,14 +198,16 @@ struct WorldRenderer::Impl {
         glBindVertexArray(ribbonVao);
         glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer);
         if (v.size() > ribbonCapacity) ribbonCapacity = std::max(v.size(), ribbonCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbonCapacity * sizeof(RibbonVertex)),
-                     nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(v.size() * sizeof(RibbonVertex)),
-                        v.data());
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(ribbonCapacity * sizeof(RibbonVertex)), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(v.size() * sizeof(RibbonVertex)), v.data());
         // No instance arrays here: the constant attribute values stand in for one identity
         // instance.
         const Matrix4 id(1.0f);
-        for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(kAttrModel + i, glm::value_ptr(id[static_cast<int>(i)]));
+        for (GLuint i = 0; i < 4; ++i)
+            glVertexAttrib4fv(kAttrModel + i, glm::value_ptr(id[static_cast<int>(i)]));
         glVertexAttrib4f(kAttrInstanceColor, 1, 1, 1, 1);
         glVertexAttrib4f(kAttrInstanceUv, 1, 1, 0, 0);
         glVertexAttrib3f(kAttrNormal, 0, 1, 0);
@@ -265,8 +270,8 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
                                   static_cast<float>(width) / static_cast<float>(height),
                                   camera->nearClip, camera->farClip);
         viewProjection_ = projection * view;
-        const float pixelsPerUnit = static_cast<float>(height) /
-                                    (2 * std::tan(glm::radians(camera->fieldOfView) / 2));
+        const float pixelsPerUnit =
+            static_cast<float>(height) / (2 * std::tan(glm::radians(camera->fieldOfView) / 2));
         r.collector.Collect(scene, {viewProjection_, eye, dt, pixelsPerUnit}, r.list);
     }
 

@@ -50,8 +50,8 @@ class WorldShader {
     struct Program {
         GLuint id = 0;
         GLint viewProjection = -1, texture = -1, lightDirection = -1, lightColor = -1,
-              skyColor = -1, groundColor = -1, fogColor = -1, fogRange = -1,
-              cameraPosition = -1, uvMetres = -1;
+              skyColor = -1, groundColor = -1, fogColor = -1, fogRange = -1, cameraPosition = -1,
+              uvMetres = -1;
     };
     Program programs_[static_cast<int>(WorldVariant::Count)];
 };

@@ -62,7 +62,8 @@ TEST_F(SceneCollectorTest, DrawsDoNotGrowWithTheCrowd) {
     for (int i = 0; i < 2; ++i) {
         scene.Clear();
         for (int n = 0; n < crowds[i]; ++n)
-            Member(Vector3(static_cast<float>(n % 20) * 0.6f - 6, 0, static_cast<float>(n / 20) * 0.6f));
+            Member(Vector3(static_cast<float>(n % 20) * 0.6f - 6, 0,
+                           static_cast<float>(n / 20) * 0.6f));
         Collect();
         draws[i] = list.activeBatchCount();
         instances[i] = list.instanceCount();

@@ -56,8 +56,8 @@ class WorldRendererTest : public test::SceneFixture {
     void AddMembers(int n) {
         for (int i = 0; i < n; ++i) {
             GameObject* m = scene.CreateGameObject("Member");
-            m->transform().SetPosition(
-                Vector3(static_cast<float>(i % 30) * 0.5f - 7.5f, 0, static_cast<float>(i / 30) * 0.5f));
+            m->transform().SetPosition(Vector3(static_cast<float>(i % 30) * 0.5f - 7.5f, 0,
+                                               static_cast<float>(i / 30) * 0.5f));
             m->AddComponent<Animator>()->SetTrigger("isRun");
             m->AddComponent<MeshRenderer>()->mesh = "Character";
             GameObject* gun = scene.CreateGameObject("Gun", &m->transform());
