@@ -135,6 +135,10 @@ TEST_F(SceneCollectorTest, AnimationTimeFollowsTriggersAndSpeed) {
     EXPECT_FLOAT_EQ(t.time, 0);
     EXPECT_EQ(t.fromState, "isRun");
     EXPECT_FLOAT_EQ(t.fromTime, 1.5f);
+    // Once the fade is over the old state is forgotten.
+    Collect(View(kPoseBlendSeconds));
+    Collect(View(0.01f));
+    EXPECT_TRUE(collector.clock().Find(*animator)->fromState.empty());
 }
 
 TEST_F(SceneCollectorTest, TheHeldGunMovesWithThePose) {
