@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "CliChecks.h"
+#include "SimCommand.h"
 #include "StoreCommand.h"
 #include "WindowSize.h"
 
@@ -88,6 +89,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     validate->add_option("--data", o.validateData, "Data folder (default: the game's data)")
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory);
+    CLI::App* sim = AddSimCommand(app, o.sim);
 
     try {
         app.parse(argc, argv);
@@ -106,6 +108,17 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
             }
         }
         o.validateCommand = true;
+    }
+    if (sim->parsed()) {
+        // The sim sets up each run's save folder and seed itself.
+        for (const CLI::Option* opt : app.get_options()) {
+            if (opt->count() > 0 && opt->get_name() != "--help" && opt->get_name() != "--version") {
+                err << "sim: " << opt->get_name()
+                    << " is a game option and cannot be combined with sim\n";
+                return 2;
+            }
+        }
+        o.simCommand = true;
     }
     if (store->parsed()) {
         // The store command runs alone; only the save folder may also come before it.

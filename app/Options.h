@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "SimCommand.h"
 #include "platform/store/StoreTool.h"
 
 namespace hl {
@@ -38,6 +39,10 @@ struct Options {
     // `hordeline store ...`: the request to run instead of the game.
     bool storeCommand = false;
     StoreToolRequest store;
+
+    // `hordeline sim ...`: the balance simulator instead of the game.
+    bool simCommand = false;
+    SimRequest sim;
 };
 
 // Parses the command line. Returns nothing when the program should go on, else its exit status:

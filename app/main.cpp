@@ -1,10 +1,11 @@
-// hordeline: the game, `hordeline store ...` to look into the saved progress, or
-// `hordeline validate` to check the data.
+// hordeline: the game, `hordeline store ...` to look into the saved progress,
+// `hordeline validate` to check the data, or `hordeline sim ...` to measure the balance.
 #include <iostream>
 
 #include "Host.h"
 #include "DataPath.h"
 #include "Options.h"
+#include "SimCommand.h"
 #include "ValidateCommand.h"
 #include "platform/store/StoreTool.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     hl::Options options;
     if (auto status = hl::ParseOptions(argc, argv, options, std::cout, std::cerr)) return *status;
     if (options.storeCommand) return hl::RunStoreTool(options.store, std::cout, std::cerr);
+    if (options.simCommand) return hl::RunSim(options.sim, std::cout, std::cerr);
     if (options.validateCommand)
         return hl::RunValidate(options.validateData.empty() ? hl::FindDataFile("data")
                                                             : options.validateData,
