@@ -98,9 +98,13 @@ void RemapValue(const FieldType& t, void* p, const CloneMap& map) {
             break;
         }
         case FieldKind::Event:
-            for (auto& call : static_cast<EventList*>(p)->calls)
+            for (auto& call : static_cast<EventList*>(p)->calls) {
                 if (GameObject* go = call.target.get())
                     if (Object* m = Mapped(map, go)) call.target = static_cast<GameObject*>(m);
+                // An object passed to the call (a tab brought to the front) is the clone's too.
+                if (Object* o = call.argument.ref.GetObject())
+                    if (Object* m = Mapped(map, o)) call.argument.ref = ObjectRefBase(m);
+            }
             break;
         default:
             break;

@@ -138,6 +138,23 @@ TEST_F(SceneLoaderTest, AnEventListInTheFileCallsIntoTheScene) {
     EXPECT_EQ(lock->aimed.get(), scene.Find("Button"));
 }
 
+// A template's event list aims at the template's own parts, call targets and passed objects
+// alike: every instance calls into its own copy.
+TEST_F(SceneLoaderTest, AnInstancesEventListCallsIntoThatInstance) {
+    ASSERT_TRUE(LoadTemplates({Write("door.json", R"({"templates": [
+        {"name": "Door", "components": {"DataKinds": {"onHit": [
+            {"object": "Door/Lock", "component": "DataTarget", "method": "Aim",
+             "argument": "Door/Knob"}]}},
+         "children": [{"name": "Lock", "components": {"DataTarget": {}}}, {"name": "Knob"}]}]})")}));
+    ASSERT_TRUE(Load(R"({"templates": [], "objects": [
+        {"name": "A", "template": "Door"}, {"name": "B", "template": "Door"}]})"));
+    for (const char* door : {"A", "B"}) {
+        scene.Find(door)->GetComponent<Kinds>()->onHit.Invoke();
+        const Target* lock = scene.Find(std::string(door) + "/Lock")->GetComponent<Target>();
+        EXPECT_EQ(lock->aimed.get(), scene.Find(std::string(door) + "/Knob")) << door;
+    }
+}
+
 TEST_F(SceneLoaderTest, EachProblemNamesTheFileThePlaceAndWhatIsWrong) {
     LoadZombie();
     struct Case {
