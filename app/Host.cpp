@@ -159,7 +159,7 @@ int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
         }
     } else if (!options.headless && !options.frames && !options.seconds) {
         // The player's run: until Escape or the window's close.
-        window->Play(scene, stepFrame, out, err);
+        window->Play(scene, stepFrame, out, err, options.levelsGiven ? options.levels : 0);
         ending = " (the window closed)";
     } else if (options.headless && !options.frames && !options.seconds && CanAutoplay(scene)) {
         // The game scene with no run length: play its levels; the driver prints the summary.

@@ -50,7 +50,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
                                ->check(FiniteNumber(0, kMaxSeconds));
     CLI::Option* levels =
         app.add_option("--levels", o.levels,
-                       "Headless without a script or run length: autoplay N levels (default 3)")
+                       "Headless without a script or run length: autoplay N levels (default 3); "
+                       "in the window the driver plays them, then hands over")
             ->type_name("N")
             ->check(WholeNumber(1, 1000000));
     app.add_option("--seed", o.seed, "Seed of the random engine (default 1)")
@@ -93,6 +94,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
 
     try {
         app.parse(argc, argv);
+        o.levelsGiven = levels->count() > 0;
     } catch (const CLI::ParseError& e) {
         const int status = app.exit(e, out, err);
         return status == 0 ? 0 : 2;

@@ -16,6 +16,7 @@ struct Options {
     std::optional<int64_t> frames;  // [Limit: >= 0]
     std::optional<double> seconds;  // game seconds, run as round(seconds * 60) frames
     int levels = 3;                 // levels the autoplay driver plays (headless, no script)
+    bool levelsGiven = false;       // --levels was given: in the window, autoplay plays them first
     uint64_t seed = 1;
     std::string saveDir;  // empty: SqliteStore::DefaultFolder()
     std::string scene = "data/scenes/game.json";

@@ -122,7 +122,8 @@ float WindowHost::FrameTime() const {
 }
 
 void WindowHost::Play(Scene& scene, const std::function<void()>& stepFrame, std::ostream& out,
-                      std::ostream& err) {
+                      std::ostream& err, int autoplayLevels) {
+    if (autoplayLevels > 0) autoplayToggled_ = true;
     while (!scene.quitRequested()) {
         if (!autoplayToggled_) {
             stepFrame();
@@ -131,8 +132,10 @@ void WindowHost::Play(Scene& scene, const std::function<void()>& stepFrame, std:
         autoplayToggled_ = false;
         out << "autoplay: on (" << kAutoplayKey << " to take the crowd back)" << std::endl;
         try {
+            const int levels = autoplayLevels > 0 ? autoplayLevels : 1000000;
+            autoplayLevels = 0;
             RunAutoplay(
-                scene, 1000000,
+                scene, levels,
                 [&] {
                     stepFrame();
                     if (autoplayToggled_) throw AutoplayStopped{};

@@ -34,8 +34,9 @@ class WindowHost {
     // After a step: draws the frame and shows it, paced to 60 frames a second when shown.
     void EndFrame(Scene& scene);
     // Plays until the scene quits, with the autoplay key switching the driver on and off.
+    // autoplayLevels > 0: the driver plays that many levels first, then hands over.
     void Play(Scene& scene, const std::function<void()>& stepFrame, std::ostream& out,
-              std::ostream& err);
+              std::ostream& err, int autoplayLevels = 0);
     // Draws the current state once more (no time passes) and writes it as a PNG.
     bool Screenshot(Scene& scene, const std::string& path, std::string& error);
 

@@ -96,5 +96,22 @@ TEST_F(WindowHostTest, TheAutoplayKeyHandsTheCrowdToTheDriverAndBack) {
     EXPECT_GE(frames, 9);
 }
 
+TEST_F(WindowHostTest, LevelsAskedForAreAutoplayedFromTheStart) {
+    std::ostringstream out, err;
+    int frames = 0;
+    host->Play(
+        scene,
+        [&] {
+            Frame();
+            if (++frames == 4) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                Push(quit);
+            }
+        },
+        out, err, 2);
+    EXPECT_THAT(out.str(), HasSubstr("autoplay: on"));
+}
+
 }  // namespace
 }  // namespace hl
