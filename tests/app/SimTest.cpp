@@ -118,12 +118,12 @@ TEST(AppSim, TableTakesTheCrowdFromWinsOnlyAndShowsALevelWithoutWins) {
 
 TEST(AppSim, PlaysRealLevelsIntoTableCsvAndChartAndRepeatsWithTheSameSeed) {
     TempDir dir;
-    auto sim = [&](const std::string& name) {
-        return RunHordeline({"sim", "--levels", "1-2", "--runs", "2", "--seed", "5", "--csv",
+    auto sim = [&](const std::string& levels, const std::string& name) {
+        return RunHordeline({"sim", "--levels", levels, "--runs", "2", "--seed", "5", "--csv",
                              (dir / (name + ".csv")).string(), "--plot",
                              (dir / (name + ".png")).string()});
     };
-    const RunResult a = sim("a");
+    const RunResult a = sim("1-2", "a");
     ASSERT_EQ(a.status, 0) << a.err;
     // Not a terminal: a plain line per level.
     EXPECT_THAT(a.err, HasSubstr("sim: level 1/2 done, 2 runs"));
@@ -153,10 +153,13 @@ TEST(AppSim, PlaysRealLevelsIntoTableCsvAndChartAndRepeatsWithTheSameSeed) {
         EXPECT_GT(std::stod(cells[6]), 0);
     }
 
-    const RunResult b = sim("b");
+    // A run's seed depends on its level and number only, so level 2 alone repeats its row.
+    const RunResult b = sim("2", "b");
     ASSERT_EQ(b.status, 0) << b.err;
-    EXPECT_EQ(b.out, a.out);
-    EXPECT_EQ(ReadFile(dir / "b.csv"), ReadFile(dir / "a.csv"));
+    const std::vector<std::string> again = Split(ReadFile(dir / "b.csv"), '\n');
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[1], csv[2]);
+    EXPECT_EQ(Words(Split(b.out, '\n').back()), Words(lines[2]));
 
     int w = 0, h = 0, channels = 0;
     const std::string png = (dir / "a.png").string();
