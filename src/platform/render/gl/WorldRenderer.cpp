@@ -257,6 +257,7 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
     if (!impl_ || width <= 0 || height <= 0) return;
     Impl& r = *impl_;
     glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);  // the UI may leave its clip on
 
     const Camera* camera = Camera::main();
     Vector3 eye(0, 0, 0);
@@ -318,16 +319,29 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
 
+        // Shadows lie on the opaque ground, under anything see-through (a gate's panel).
+        bool shadowsDrawn = false;
+        auto drawShadows = [&] {
+            shadowsDrawn = true;
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            if (r.list.shadows().empty()) return;
+            r.shader.Use(WorldVariant::BlobShadow, u);
+            glBindTexture(GL_TEXTURE_2D, r.white);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1, -1);
+            r.DrawInstanced(r.shadowQuad, total, r.list.shadows().size(), stats_.drawCalls);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        };
+
         size_t at = 0;
-        bool blending = false;
         int bound = -1;
         for (const MeshBatch& b : r.list.batches()) {
             if (b.instances.empty()) continue;
-            if (b.transparent && !blending) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-                blending = true;
+            if (b.transparent && !shadowsDrawn) {
+                drawShadows();
+                bound = -1;
             }
             const Impl::Tex tex = r.Texture(b.texture);
             const WorldVariant variant =
@@ -343,18 +357,8 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
             stats_.triangles += b.mesh->indices.size() / 3 * b.instances.size();
             stats_.vertices += b.mesh->vertices.size() * b.instances.size();
         }
+        if (!shadowsDrawn) drawShadows();
 
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glBindTexture(GL_TEXTURE_2D, r.white);
-        if (!r.list.shadows().empty()) {
-            r.shader.Use(WorldVariant::BlobShadow, u);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1, -1);
-            r.DrawInstanced(r.shadowQuad, total, r.list.shadows().size(), stats_.drawCalls);
-            glDisable(GL_POLYGON_OFFSET_FILL);
-        }
         glDisable(GL_CULL_FACE);
         if (!r.list.ribbons().empty()) {
             r.shader.Use(WorldVariant::Ribbon, u);
