@@ -174,6 +174,7 @@ int RunSim(const SimRequest& r, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
+    const SimInterruptGuard interruptGuard;
     const auto start = std::chrono::steady_clock::now();
     SimTable table;
     Progress progress(err, r);
@@ -186,7 +187,13 @@ int RunSim(const SimRequest& r, std::ostream& out, std::ostream& err) {
             setup.seed = SimRunSeed(r.seed, level, run);
             SimRunResult result;
             int status = 1;
-            if (!RunSimLevel(setup, result, error, status)) {
+            const bool ran = RunSimLevel(setup, result, error, status);
+            if (SimInterrupted()) {
+                progress.Finish();
+                err << "sim: interrupted\n";
+                return 130;
+            }
+            if (!ran) {
                 progress.Finish();
                 err << "sim: run " << run + 1 << " of " << error << '\n';
                 return status == 2 ? 2 : 1;

@@ -38,7 +38,7 @@ uint64_t SimRunSeed(uint64_t seed, int level, int run);
 
 // Runs the sim: the table on `out`, progress on `err` (a redrawn bar on a terminal, else a line
 // per level). Exit status 0; 2 when the CSV or chart cannot be written or the game reports bad
-// data; 1 when a run fails otherwise.
+// data; 1 when a run fails otherwise; 130 after Ctrl-C, with nothing left behind.
 int RunSim(const SimRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace hl

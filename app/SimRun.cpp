@@ -1,6 +1,7 @@
 #include "SimRun.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,14 @@ namespace hl {
 namespace {
 
 namespace fs = std::filesystem;
+
+volatile sig_atomic_t interrupted = 0;
+struct sigaction previousInt {};
+struct sigaction previousTerm {};
+
+extern "C" void OnInterrupt(int) {
+    interrupted = 1;
+}
 
 // The driver collects a level's gold only when it goes on to another level, so the child plays
 // one level more than the one measured; only the first level's line is read.
@@ -90,9 +99,10 @@ bool PrepareStore(const SimRunSetup& setup, const fs::path& folder, std::string&
     return true;
 }
 
-// Runs `argv` with its output in files of `folder`; the exit status, or -1 when it did not exit.
-int RunChild(const std::vector<std::string>& args, const fs::path& folder, std::string& out,
-             std::string& err, std::string& error) {
+// Runs `program` with `args` (args[0] its name) and its output in files of `folder`; the exit
+// status, or -1 when it did not exit.
+int RunChild(const std::string& program, const std::vector<std::string>& args,
+             const fs::path& folder, std::string& out, std::string& err, std::string& error) {
     const std::string outPath = (folder / "stdout").string();
     const std::string errPath = (folder / "stderr").string();
     std::vector<std::string> text = args;
@@ -109,14 +119,20 @@ int RunChild(const std::vector<std::string>& args, const fs::path& folder, std::
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     const int spawnError =
-        posix_spawn(&pid, text[0].c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawnError != 0) {
         error = "cannot run " + text[0] + ": " + std::strerror(spawnError);
         return -1;
     }
     int wstatus = 0;
+    bool ended = false;
     while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+        // The child shares the terminal and usually got the Ctrl-C too; make sure it goes.
+        if (interrupted && !ended) {
+            kill(pid, SIGTERM);
+            ended = true;
+        }
     }
     out = ReadText(outPath);
     err = ReadText(errPath);
@@ -137,6 +153,25 @@ bool Skip(std::string_view& s, std::string_view prefix) {
 }
 
 }  // namespace
+
+SimInterruptGuard::SimInterruptGuard() {
+    interrupted = 0;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: the wait for the child wakes up
+    sigaction(SIGINT, &action, &previousInt);
+    sigaction(SIGTERM, &action, &previousTerm);
+}
+
+SimInterruptGuard::~SimInterruptGuard() {
+    sigaction(SIGINT, &previousInt, nullptr);
+    sigaction(SIGTERM, &previousTerm, nullptr);
+}
+
+bool SimInterrupted() {
+    return interrupted != 0;
+}
 
 std::optional<SimRunResult> ParseLevelLine(std::string_view s, int& level) {
     SimRunResult r;
@@ -171,10 +206,13 @@ bool RunSimLevel(const SimRunSetup& setup, SimRunResult& result, std::string& er
         return false;
     }
 
+    // This very build even when a rebuild has replaced its file since the sim started.
+    const std::string program = setup.executable.empty() ? "/proc/self/exe" : setup.executable;
     const std::string exe = setup.executable.empty() ? SelfExecutable() : setup.executable;
     std::string out, err;
     const int status =
-        RunChild({exe, "--headless", "--levels", std::to_string(kChildLevels), "--save-dir",
+        RunChild(program,
+                 {exe, "--headless", "--levels", std::to_string(kChildLevels), "--save-dir",
                   folder.path().string(), "--seed", std::to_string(setup.seed)},
                  folder.path(), out, err, error);
     if (status != 0) {

@@ -37,4 +37,15 @@ std::optional<SimRunResult> ParseLevelLine(std::string_view line, int& level);
 bool RunSimLevel(const SimRunSetup& setup, SimRunResult& result, std::string& error,
                  int& exitStatus);
 
+// While one lives, Ctrl-C (SIGINT) or SIGTERM only marks the sim as interrupted: the run in
+// progress ends its child and removes its folder, and the caller stops at SimInterrupted().
+class SimInterruptGuard {
+  public:
+    SimInterruptGuard();
+    ~SimInterruptGuard();
+    SimInterruptGuard(const SimInterruptGuard&) = delete;
+    SimInterruptGuard& operator=(const SimInterruptGuard&) = delete;
+};
+bool SimInterrupted();
+
 }  // namespace hl
