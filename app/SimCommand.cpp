@@ -145,7 +145,8 @@ CLI::App* AddSimCommand(CLI::App& app, SimRequest& r) {
     sim->add_option("--runs", r.runs, "Runs per level (default 20)")
         ->type_name("N")
         ->check(WholeNumber(1, 1000000));
-    sim->add_option("--seed", r.seed, "First seed; run i of level L plays seed + 1000(L-1) + i")
+    sim->add_option("--seed", r.seed,
+                    "First seed (default 1); run i of level L plays S + 1000(L-1) + i")
         ->type_name("S")
         ->check(UnsignedWholeNumber());
     sim->add_option_function<std::string>(
