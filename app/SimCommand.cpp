@@ -34,14 +34,15 @@ bool FolderExists(const std::string& path, std::string& error) {
     return false;
 }
 
+int64_t RunCount(const SimRequest& r) {
+    return int64_t{r.lastLevel - r.firstLevel + 1} * r.runs;
+}
+
 // Redraws one line on a terminal; elsewhere says only when a level is done.
 class Progress {
   public:
     Progress(std::ostream& err, const SimRequest& r)
-        : err_(err),
-          request_(r),
-          terminal_(isatty(STDERR_FILENO) == 1),
-          total_((r.lastLevel - r.firstLevel + 1) * r.runs) {}
+        : err_(err), request_(r), terminal_(isatty(STDERR_FILENO) == 1), total_(RunCount(r)) {}
 
     void Run(int level, int run) {
         if (!terminal_) return;
@@ -71,8 +72,8 @@ class Progress {
     std::ostream& err_;
     const SimRequest& request_;
     bool terminal_;
-    int total_;
-    int done_ = 0;
+    int64_t total_;
+    int64_t done_ = 0;
 };
 
 LineChart MakeChart(const SimRequest& r, const std::vector<SimLevelRow>& rows) {
@@ -223,8 +224,8 @@ int RunSim(const SimRequest& r, std::ostream& out, std::ostream& err) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char summary[120];
-    std::snprintf(summary, sizeof summary, "sim: %d runs in %.1f s\n",
-                  (r.lastLevel - r.firstLevel + 1) * r.runs, wall);
+    std::snprintf(summary, sizeof summary, "sim: %lld runs in %.1f s\n",
+                  static_cast<long long>(RunCount(r)), wall);
     err << summary;
     return 0;
 }
