@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -45,9 +46,27 @@ struct StoreInstall {
     StoreInstall& operator=(const StoreInstall&) = delete;
 };
 
+// Whether a window can be shown: a display server to talk to, or a video driver chosen on
+// purpose (SDL_VIDEODRIVER). Without either, SDL would still open an invisible window and the
+// game would wait for a player who cannot see it.
+bool CanShowWindow() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-int RunHost(const Options& options, std::ostream& out, std::ostream& err) {
+int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
+    Options options = requested;
+    if (!options.headless && options.screenshot.empty() && !CanShowWindow()) {
+        err << "hordeline: no display; playing headless (the autoplay driver plays "
+            << options.levels << (options.levels == 1 ? " level" : " levels") << ")\n";
+        options.headless = true;
+    }
+
     TypeRegistry& registry = TypeRegistry::Get();
     RegisterPlatformTypes(registry);
     RegisterGameTypes(registry);
