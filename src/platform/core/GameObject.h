@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -93,8 +95,15 @@ T* GameObject::AddComponent() {
 
 template <class T>
 T* GameObject::GetComponent() const {
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    // A final type is matched by its exact type, much cheaper than a failed dynamic_cast, which
+    // the many lookups of every frame mostly are.
+    if constexpr (std::is_final_v<T>) {
+        for (auto& c : components_)
+            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    } else {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
 }
 

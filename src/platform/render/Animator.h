@@ -9,7 +9,7 @@
 
 namespace hl {
 
-class Animator : public Component {
+class Animator final : public Component {
   public:
     std::string controller;
     float speed = 1;

@@ -9,7 +9,7 @@
 
 namespace hl {
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
   public:
     std::string mesh = "Cube";
     std::vector<Material> materials;

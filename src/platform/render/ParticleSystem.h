@@ -7,7 +7,7 @@
 
 namespace hl {
 
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
   public:
     bool playOnAwake = true;
     bool loop = false;

@@ -7,7 +7,7 @@
 
 namespace hl {
 
-class TextMesh : public Component {
+class TextMesh final : public Component {
   public:
     std::string text;
     float fontSize = 4;

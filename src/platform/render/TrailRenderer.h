@@ -5,7 +5,7 @@
 
 namespace hl {
 
-class TrailRenderer : public Component {
+class TrailRenderer final : public Component {
   public:
     bool emitting = true;
     float time = 0.3f;
