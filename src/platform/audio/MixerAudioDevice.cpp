@@ -4,13 +4,38 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/services/GameLog.h"
 
 namespace hl {
 
+namespace {
+
+// A sound server to talk to or a sound card to open. Without either, ALSA prints its own
+// complaints on stderr before failing; one line of ours says the same.
+bool HasSoundOutput() {
+    for (const char* name : {"SDL_AUDIODRIVER", "PULSE_SERVER", "PIPEWIRE_REMOTE"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        const std::filesystem::path dir(run);
+        return std::filesystem::exists(dir / "pulse" / "native", ec) ||
+               std::filesystem::exists(dir / "pipewire-0", ec);
+    }
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
+    if (!HasSoundOutput()) {
+        error = "audio: no sound card or sound server";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("audio: no audio output: ") + SDL_GetError();
         return nullptr;
