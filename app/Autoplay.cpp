@@ -1,6 +1,7 @@
 #include "Autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -15,11 +16,14 @@
 #include "game/enemies/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/SaveKeys.h"
 #include "game/meta/UIManager.h"
+#include "game/meta/UpgradeController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 
 namespace hl {
@@ -28,7 +32,8 @@ namespace {
 
 constexpr const char* kStartButton = "Canvas/PanelMain/ButtonStart";
 constexpr const char* kCollectButton = "Canvas/PanelDynamicClaim/ButtonLevelEarnGet";
-constexpr double kWaitLimit = 60;     // [s] of game time for a button or a reload to come
+constexpr const char* kUpgradeButton = "Canvas/PanelMain/UpgradeContainer/Upgrades/Upgrade";
+constexpr double kWaitLimit = 60;  // [s] of game time for a button or a reload to come
 
 bool IsShown(const Scene& scene, const char* path) {
     const GameObject* go = scene.Find(path);
@@ -102,6 +107,44 @@ struct KillCounter {
     }
 };
 
+// What the driver spent between levels.
+struct Shopping {
+    std::array<int, UpgradeController::kUpgradeCount> bought{};
+    int spent = 0;
+};
+
+// Spends the gold as a thrifty player would: the cheapest upgrade it can pay for, again and
+// again, on the main panel before the level starts. Never for a video.
+void BuyUpgrades(Scene& scene, const std::function<void()>& stepFrame, Shopping& shopping,
+                 std::ostream& err) {
+    for (int guard = 0; guard < 3 * UpgradeController::kPriceCount; ++guard) {
+        UpgradeController* upgrades = UpgradeController::Instance.get();
+        if (!upgrades) return;
+        const int gold = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+        int best = -1, bestPrice = 0;
+        for (int i = 0; i < UpgradeController::kUpgradeCount; ++i) {
+            const int price = upgrades->NextPrice(i);
+            if (price >= 0 && price <= gold && (best < 0 || price < bestPrice)) {
+                best = i;
+                bestPrice = price;
+            }
+        }
+        const std::string path = std::string(kUpgradeButton) + std::to_string(best);
+        if (best < 0 || !IsShown(scene, path.c_str())) return;
+        Press(
+            scene, path.c_str(), stepFrame,
+            [best] {
+                if (UpgradeController* u = UpgradeController::Instance.get())
+                    u->UpgradeButton(best);
+            },
+            err);
+        const int after = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+        if (after >= gold) return;  // not bought after all: leave it be
+        shopping.spent += gold - after;
+        ++shopping.bought[static_cast<size_t>(best)];
+    }
+}
+
 }  // namespace
 
 float GateResult(const std::string& name, int count) {
@@ -128,6 +171,8 @@ bool CanAutoplay(const Scene& scene) {
 int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
                 std::ostream& err) {
     int played = 0;
+    Shopping shopping;
+    const int goldAtStart = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
     const auto wallStart = std::chrono::steady_clock::now();
     const double gameStart = Time::timeD;
     for (; played < levels && !scene.quitRequested(); ++played) {
@@ -139,6 +184,7 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
             err << "autoplay: the start button did not show\n";
             break;
         }
+        BuyUpgrades(scene, stepFrame, shopping, err);
         const ObjectRef<LevelController> level = LevelController::instance;
         const int number = GameManager::Instance ? GameManager::Instance->activeLevel + 1 : 0;
         Press(
@@ -156,7 +202,8 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
             [&] {
                 killed.Update(scene);
                 if (ended()) return true;
-                if (CharacterParent* crowd = CharacterParent::instance) steering.Steer(scene, *crowd);
+                if (CharacterParent* crowd = CharacterParent::instance)
+                    steering.Steer(scene, *crowd);
                 return false;
             },
             kAutoplayLevelLimit);
@@ -171,19 +218,23 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
         std::snprintf(line, sizeof line, "level %d: %s in %.1f s, crowd %d, zombies killed %d",
                       number, outcome, Time::timeD - start, crowd, killed.kills);
         out << line << '\n';
-        if (played + 1 == levels) continue;
+        const bool last = played + 1 == levels;
 
         // The collect button reloads the scene into the next level; a timed-out level is
         // simply reloaded.
         auto reset = [] {
             if (UIManager* ui = UIManager::Instance) ui->ResetGame();
         };
+        // After the last level too, so that its earnings are banked: the press stores the
+        // gold at once, and the run stops before the reload.
         if (ended() &&
             RunUntil(
                 scene, stepFrame, [&] { return IsReady(scene, kCollectButton); }, kWaitLimit))
-            Press(scene, kCollectButton, stepFrame, reset, err);
-        else
+            Press(scene, kCollectButton, stepFrame, last ? std::function<void()>([] {}) : reset,
+                  err);
+        else if (!last)
             reset();
+        if (last) continue;
         if (!RunUntil(
                 scene, stepFrame, [&] { return !level.get(); }, kWaitLimit)) {
             err << "autoplay: the scene did not reload after level " << number << '\n';
@@ -198,6 +249,17 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
     std::snprintf(summary, sizeof summary, "headless: %d levels in %.1f s, %.0fx real time", played,
                   wall, wall > 0 ? game / wall : 0.0);
     out << summary << '\n';
+    const int goldAtEnd = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+    const int upgradesBought = shopping.bought[0] + shopping.bought[1] + shopping.bought[2];
+    if (upgradesBought > 0 || goldAtEnd != goldAtStart) {
+        char economy[200];
+        std::snprintf(economy, sizeof economy,
+                      "economy: %d gold earned, %d spent on %d upgrades (manpower %d, income %d, "
+                      "boss %d), %d left",
+                      goldAtEnd - goldAtStart + shopping.spent, shopping.spent, upgradesBought,
+                      shopping.bought[0], shopping.bought[1], shopping.bought[2], goldAtEnd);
+        out << economy << '\n';
+    }
     return played;
 }
 

@@ -36,9 +36,8 @@ extern "C" void OnInterrupt(int) {
     interrupted = 1;
 }
 
-// The driver collects a level's gold only when it goes on to another level, so the child plays
-// one level more than the one measured; only the first level's line is read.
-constexpr int kChildLevels = 2;
+// The driver banks the last level's gold before it stops, so one level is enough.
+constexpr int kChildLevels = 1;
 
 // A folder of its own under the system's temporary folder, removed when this goes.
 class TempFolder {

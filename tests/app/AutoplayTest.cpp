@@ -35,12 +35,15 @@ TEST(AppAutoplay, PlaysThreeLevelsLogsThemAndRepeatsWithTheSameSeed) {
     RunResult a = PlayThreeLevels(dir, "a");
     ASSERT_EQ(a.status, 0) << a.err;
     const std::vector<std::string> lines = Lines(a.out);
-    ASSERT_EQ(lines.size(), 4u) << a.out;
+    ASSERT_EQ(lines.size(), 5u) << a.out;
     for (int i = 0; i < 3; ++i)
         EXPECT_THAT(lines[i],
                     MatchesRegex("level [0-9]+: (won|lost|timed out) in [0-9]+\\.[0-9] s, "
                                  "crowd [0-9]+, zombies killed [0-9]+"));
     EXPECT_THAT(lines[3], MatchesRegex("headless: 3 levels in .* s, [0-9]+x real time"));
+    // Levels 1 to 3 pay 11, 21 and 31, all banked; no upgrade is affordable before level 4.
+    EXPECT_EQ(lines[4], "economy: 63 gold earned, 0 spent on 0 upgrades (manpower 0, income 0, "
+                        "boss 0), 63 left");
 
     // Each level opens with "started" and closes with "completed" or "failed", in turn.
     std::vector<std::string> flow;
@@ -59,7 +62,7 @@ TEST(AppAutoplay, PlaysThreeLevelsLogsThemAndRepeatsWithTheSameSeed) {
     RunResult b = PlayThreeLevels(dir, "b");
     ASSERT_EQ(b.status, 0) << b.err;
     const std::vector<std::string> again = Lines(b.out);
-    ASSERT_EQ(again.size(), 4u);
+    ASSERT_EQ(again.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + 3),
               std::vector<std::string>(lines.begin(), lines.begin() + 3));
 }

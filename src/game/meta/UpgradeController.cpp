@@ -116,6 +116,12 @@ const UpgradeController::Costs& UpgradeController::CostsOf(int upgradeIndex) con
     return manpowerUpgradeCosts;
 }
 
+int UpgradeController::NextPrice(int upgradeIndex) const {
+    if (upgradeIndex < 0 || upgradeIndex >= kUpgradeCount) return -1;
+    const int level = SaveStore::GetInt(LevelKey(upgradeIndex), 1);
+    return level >= maxUpgradeLevel ? -1 : PriceAt(upgradeIndex, level);
+}
+
 int UpgradeController::PriceAt(int upgradeIndex, int level) const {
     // A stored level outside 1..20 (never written by the game) must not read past the list.
     const int k = std::clamp(level - 1, 0, kPriceCount - 1);

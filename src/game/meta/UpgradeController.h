@@ -49,6 +49,9 @@ class UpgradeController final : public Component {
     void SetActiveUpgrades(int upgradeIndex, bool isAnim);
     // Rewarded result for the pending upgrade: 1 grants it.
     void UpgradeRewardedCallBack(int val);
+    // The gold the next step of upgrade upgradeIndex costs from its stored level; -1 once it is
+    // at the maximum.
+    int NextPrice(int upgradeIndex) const;
 
     // The remote price lists replace elements 0..18 of all three lists only when the manpower
     // text holds "*" and each list reads as at least 19 integers; otherwise all keep theirs.
