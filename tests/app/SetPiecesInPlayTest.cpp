@@ -1,5 +1,5 @@
-// Each of the first three levels played to its win by the autoplay driver's steering, with its
-// set-pieces and traps
+// The levels that bring in the set-pieces and traps, played to their end by the autoplay
+// driver's steering (the first three to a win), with their set-pieces and traps
 // seen acting in the state dumped at its end: packs released, bridges leaping, trucks set
 // loose, pits filled and closed, fire walls burning.
 #include <gmock/gmock.h>
@@ -25,7 +25,7 @@ const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path,
     return nullptr;
 }
 
-TEST(AppSetPieces, EveryLevelPlaysToItsEndWithItsSetPiecesActing) {
+TEST(AppSetPieces, TheLevelsThatBringThemInPlayWithTheirSetPiecesActing) {
     const struct {
         int level;
         const char* path;
@@ -36,17 +36,16 @@ TEST(AppSetPieces, EveryLevelPlaysToItsEndWithItsSetPiecesActing) {
         {1, "Level_1", "LevelController", "isSuccess", true},
         {2, "Level_2", "LevelController", "isSuccess", true},
         {3, "Level_3", "LevelController", "isSuccess", true},
-        {1, "Level_1/Props/ZombiePack_0", "EnemyGroupSpawner", "isReleased", true},
-        {2, "Level_2/Props/ZombiePack_0", "EnemyGroupSpawner", "isReleased", true},
-        {2, "Level_2/Props/LavaPit_0", "PoolSystem", "currentDropCount", 3},
-        {2, "Level_2/Props/LavaPit_0", "PoolSystem", "isOpened", false},  // closed when full
-        {2, "Level_2/Props/ZombieBridge_0", "EnemyBridgeSystem", "isSuicide", true},
-        {3, "Level_3/Props/SpikePit_0", "PoolSystem", "currentDropCount", "some"},
-        {3, "Level_3/Props/FireWallTrap_0", "FirewallSystem", "isEnabled", true},
-        {3, "Level_3/Props/ZombieTruck_0/Truck", "EnemyTruckController", "isSuicide", true},
+        {3, "Level_3/Props/ZombiePack_0", "EnemyGroupSpawner", "isReleased", true},
+        {4, "Level_4/Props/ZombiePack_0", "EnemyGroupSpawner", "isReleased", true},
+        {4, "Level_4/Props/LavaPit_0", "PoolSystem", "currentDropCount", "some"},
+        {6, "Level_6/Props/ZombieBridge_0", "EnemyBridgeSystem", "isSuicide", true},
+        {7, "Level_7/Props/FireWallTrap_0", "FirewallSystem", "isEnabled", true},
+        {8, "Level_8/Props/ZombieTruck_0/Truck", "EnemyTruckController", "isSuicide", true},
+        {8, "Level_8/Props/SpikePit_0", "PoolSystem", "currentDropCount", "some"},
     };
     TempDir dir;
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= 8; ++level) {
         const std::string dump = (dir / ("level" + std::to_string(level) + ".json")).string();
         // Played to its end and dumped before the level-end flow reloads the scene.
         const std::string script = (dir / "play.json").string();

@@ -30,8 +30,8 @@ TEST_F(AppValidate, ShippedDataPassesAndEveryFaultOfACopyIsListed) {
     fs::copy(fs::path(HORDELINE_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
     Replace(data / "levels/level_02.json", "\"Divide_3\"", "\"Divide_0\"");
     Replace(data / "levels/level_02.json", "\"enemySpawnRate\": 1,", "\"enemySpawnRates\": 1,");
-    Replace(data / "levels/level_02.json", "\"kind\": \"bridge\", \"at\": 178, \"zombies\": 5",
-            "\"kind\": \"bridge\", \"at\": 178, \"zombies\": 9");
+    Replace(data / "levels/level_06.json", "\"kind\": \"bridge\", \"at\": 200, \"zombies\": 4",
+            "\"kind\": \"bridge\", \"at\": 200, \"zombies\": 9");
     // A level no scene lists yet is checked as well.
     fs::copy(data / "levels/level_01.json", data / "levels/level_99.json");
     Replace(data / "levels/level_99.json", "\"Level_1\"", "\"Level_99\"");
@@ -44,7 +44,7 @@ TEST_F(AppValidate, ShippedDataPassesAndEveryFaultOfACopyIsListed) {
     EXPECT_THAT(bad.err,
                 HasSubstr("level_02.json: /items/8/values/enemySpawnRates: unknown field"));
     EXPECT_THAT(bad.err, HasSubstr("level_99.json: /items/2/kind: unknown kind 'Gat'"));
-    EXPECT_THAT(bad.err, HasSubstr("level_02.json: /items/13/zombies: expected a whole number "
+    EXPECT_THAT(bad.err, HasSubstr("level_06.json: /items/5/zombies: expected a whole number "
                                    "from 1 to 6, got 9 (the ZombieBridge has 6 places"));
     EXPECT_THAT(bad.err, HasSubstr("validate: 4 errors"));
 
