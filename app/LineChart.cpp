@@ -5,21 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-// The Screenshot code keeps its copy of stb_image_write private too (STATIC), so both can live
-// in one program.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#endif
-#include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "platform/render/gl/Screenshot.h"
 
 namespace hl {
 
@@ -266,8 +252,14 @@ std::vector<uint8_t> LineChart::Render() const {
 
 bool LineChart::WritePng(const std::string& path, std::string& error) const {
     const std::vector<uint8_t> rgb = Render();
-    if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
-        error = "cannot write the chart " + path;
+    Pixels pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgba.reserve(rgb.size() / 3 * 4);
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        pixels.rgba.insert(pixels.rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
+    if (!hl::WritePng(pixels, path, error)) {
+        error = "cannot write the chart: " + error;
         return false;
     }
     return true;

@@ -5,7 +5,8 @@
 
 #include "platform/render/gl/Gl.h"
 
-// The only user of stb_image_write: its functions stay private to this file.
+// The one user of stb_image_write (the sim chart writes through WritePng): its functions stay
+// private to this file.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #if defined(__GNUC__)
