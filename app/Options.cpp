@@ -91,6 +91,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory);
     CLI::App* sim = AddSimCommand(app, o.sim);
+    CLI::App* soak = AddSoakCommand(app, o.soak);
 
     try {
         app.parse(argc, argv);
@@ -121,6 +122,17 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
             }
         }
         o.simCommand = true;
+    }
+    if (soak->parsed()) {
+        // The soak makes its own save folder and scene.
+        for (const CLI::Option* opt : app.get_options()) {
+            if (opt->count() > 0 && opt->get_name() != "--help" && opt->get_name() != "--version") {
+                err << "soak: " << opt->get_name()
+                    << " is a game option and cannot be combined with soak\n";
+                return 2;
+            }
+        }
+        o.soakCommand = true;
     }
     if (store->parsed()) {
         // The store command runs alone; only the save folder may also come before it.

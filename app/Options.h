@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SimCommand.h"
+#include "SoakCommand.h"
 #include "platform/store/StoreTool.h"
 
 namespace hl {
@@ -44,6 +45,10 @@ struct Options {
     // `hordeline sim ...`: the balance simulator instead of the game.
     bool simCommand = false;
     SimRequest sim;
+
+    // `hordeline soak ...`: a long headless session that checks the game stays steady.
+    bool soakCommand = false;
+    SoakRequest soak;
 };
 
 // Parses the command line. Returns nothing when the program should go on, else its exit status:

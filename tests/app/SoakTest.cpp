@@ -1,0 +1,161 @@
+// The soak: the checks that tell a steady session from a leaking or slowing one, a short real
+// session through the executable, and the command lines it refuses.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "RunHordeline.h"
+#include "SoakReport.h"
+
+namespace hl::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+// A session where nothing grows: the same figures after every level.
+std::vector<SoakLevel> Steady(int count) {
+    SoakLevel level;
+    level.residentBytes = 40 << 20;
+    level.sceneObjects = 450;
+    level.liveObjects = 9000;
+    level.poolPeak = 800;
+    level.frames = 2400;
+    level.frameSeconds = 0.3;
+    return std::vector<SoakLevel>(static_cast<size_t>(count), level);
+}
+
+// Names of the checks that ran and failed.
+std::vector<std::string> Failed(const std::vector<SoakCheck>& checks) {
+    std::vector<std::string> names;
+    for (const SoakCheck& c : checks)
+        if (c.checked && !c.passed) names.push_back(c.name);
+    return names;
+}
+
+TEST(AppSoak, ChecksNameWhatGrewAndOnlyWhatTheRunIsLongEnoughFor) {
+    using Change = std::function<void(std::vector<SoakLevel>&)>;
+    struct Case {
+        const char* what;
+        int levels;
+        int played;
+        Change change;
+        std::vector<std::string> failed;
+    };
+    const Case cases[] = {
+        {"steady", 300, 300, [](auto&) {}, {}},
+        {"a level missing", 300, 299, [](auto&) {}, {"levels"}},
+        {"memory up 15 %",
+         300,
+         300,
+         [](auto& l) { l.back().residentBytes = l.back().residentBytes * 115 / 100; },
+         {"memory"}},
+        {"memory up 8 % is within the margin",
+         300,
+         300,
+         [](auto& l) { l.back().residentBytes = l.back().residentBytes * 108 / 100; },
+         {}},
+        {"memory growth before level 50 is warm-up",
+         300,
+         300,
+         [](auto& l) {
+             for (size_t i = 0; i < 10; ++i) l[i].residentBytes /= 2;
+         },
+         {}},
+        {"one live object more", 300, 300, [](auto& l) { ++l.back().liveObjects; }, {"objects"}},
+        {"one scene object more", 300, 300, [](auto& l) { ++l.back().sceneObjects; }, {"objects"}},
+        {"a dead pool entry", 300, 300, [](auto& l) { l[7].deadPoolEntries = 1; }, {"pools"}},
+        {"pools twice as large later", 300, 300, [](auto& l) { l[200].poolPeak *= 2; }, {"pools"}},
+        {"last 100 levels 20 % slower",
+         300,
+         300,
+         [](auto& l) {
+             for (size_t i = 200; i < 300; ++i) l[i].frameSeconds *= 1.2;
+         },
+         {"frame cost"}},
+        {"the middle slower is not the end",
+         300,
+         300,
+         [](auto& l) {
+             for (size_t i = 100; i < 200; ++i) l[i].frameSeconds *= 1.5;
+         },
+         {}},
+        // Too short for memory, pool growth and frame cost; a leaked object still shows.
+        {"short: memory and cost not judged",
+         5,
+         5,
+         [](auto& l) {
+             l.back().residentBytes *= 2;
+             l.back().frameSeconds *= 2;
+             l.back().poolPeak *= 2;
+         },
+         {}},
+        {"short: an object leak", 5, 5, [](auto& l) { l.back().liveObjects += 40; }, {"objects"}},
+        {"150 levels: memory judged, frame cost not",
+         150,
+         150,
+         [](auto& l) {
+             l.back().residentBytes *= 2;
+             for (auto& level : l) level.frameSeconds *= 2;
+             l.back().frameSeconds *= 3;
+         },
+         {"memory"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SoakLevel> levels = Steady(c.played);
+        c.change(levels);
+        const std::vector<SoakCheck> checks = CheckSoak(c.levels, levels);
+        EXPECT_EQ(Failed(checks), c.failed);
+        std::ostringstream text;
+        PrintSoakChecks(checks, text);
+        for (const std::string& name : c.failed)
+            EXPECT_THAT(text.str(), HasSubstr("FAILED " + name + ": "));
+    }
+}
+
+TEST(AppSoak, ResidentMemoryIsRead) {
+    const int64_t bytes = ResidentBytes();
+    EXPECT_GT(bytes, 1 << 20);
+    // A touched MiB of its own shows up.
+    std::vector<char> block(8 << 20, 1);
+    EXPECT_GE(ResidentBytes(), bytes + (4 << 20)) << static_cast<int>(block[100]);
+}
+
+TEST(AppSoak, ShortSessionOfRealLevelsPassesAndSaysWhatItMeasured) {
+    const RunResult r = RunHordeline({"soak", "--levels", "5", "--seed", "3"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("soak: ok levels: 5 of 5 played"));
+    EXPECT_THAT(r.out, HasSubstr("soak: ok objects: "));
+    EXPECT_THAT(r.out, HasSubstr("soak: ok pools: "));
+    EXPECT_THAT(r.out, HasSubstr(" 0 dead entries"));
+    EXPECT_THAT(r.out, HasSubstr("soak: skipped memory: "));
+    EXPECT_THAT(r.out, HasSubstr("soak: skipped frame cost: "));
+    EXPECT_THAT(r.out, HasSubstr("soak: passed"));
+    EXPECT_THAT(r.err, HasSubstr("soak: 5/5 levels"));
+}
+
+TEST(AppSoak, BadCommandLinesAreRefusedNamingWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"soak", "--levels", "0"}, "--levels"},
+        {{"soak", "--levels", "x"}, "--levels"},
+        {{"soak", "--levels", "100001"}, "--levels"},
+        {{"soak", "--seed", "-1"}, "--seed"},
+        {{"--headless", "soak", "--levels", "2"}, "--headless"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const RunResult r = RunHordeline(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_THAT(r.err, HasSubstr(c.named));
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+}  // namespace
+}  // namespace hl::test
