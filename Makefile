@@ -32,3 +32,22 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# libFuzzer targets (clang): `make fuzz` runs each for FUZZ_TIME seconds, `make fuzz-smoke` for
+# 10; a crash's input is left in build-fuzz/crashes/.
+FUZZ_DIR ?= build-fuzz
+FUZZ_TIME ?= 300
+FUZZ_TARGETS := level scene remote_values scenario
+.PHONY: fuzz-build fuzz fuzz-smoke
+
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DHORDELINE_FUZZ=ON \
+		-DHORDELINE_TESTS=OFF -DHORDELINE_BENCH=OFF -DHORDELINE_WERROR=OFF
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+fuzz: fuzz-build
+	@./fuzz/run.sh $(FUZZ_DIR) $(FUZZ_TIME) $(FUZZ_TARGETS)
+
+fuzz-smoke: fuzz-build
+	@./fuzz/run.sh $(FUZZ_DIR) 10 $(FUZZ_TARGETS)
