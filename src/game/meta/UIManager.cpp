@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +30,13 @@
 namespace hl {
 
 namespace {
+
+// Remote earning values and stored gold can be anything; sums stop at the ends of int.
+int ClampToInt(double v) {
+    constexpr double kMax = std::numeric_limits<int>::max();
+    constexpr double kMin = std::numeric_limits<int>::min();
+    return static_cast<int>(std::clamp(v, kMin, kMax));
+}
 
 void Show(const ObjectRef<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -104,7 +113,10 @@ void UIManager::LevelStart() {
 }
 
 int UIManager::LevelEarnings(int earnPerLevel) const {
-    return earnPerLevel * LevelNumber() + SaveStore::GetInt(SaveKeys::Upgrade1Level, 0);
+    // A negative remote earning value pays nothing rather than taking gold away.
+    const std::int64_t earnings = std::int64_t{earnPerLevel} * LevelNumber() +
+                                  SaveStore::GetInt(SaveKeys::Upgrade1Level, 0);
+    return ClampToInt(static_cast<double>(std::max<std::int64_t>(earnings, 0)));
 }
 
 void UIManager::LevelEnd() {
@@ -213,7 +225,7 @@ float UIManager::MultiplierForAngle(float z) {
 int UIManager::ClaimAmount(float multiplier, int finishEarnValue) {
     const float product = multiplier * static_cast<float>(finishEarnValue);
     // nearbyint rounds in the default mode: to nearest, halves to even.
-    return static_cast<int>(std::nearbyint(product));
+    return ClampToInt(std::nearbyint(static_cast<double>(product)));
 }
 
 std::string UIManager::FormatMultiplier(float multiplier) {
@@ -389,7 +401,8 @@ void UIManager::BackFromShop() {
 }
 
 void UIManager::UpdateGoldText(bool isAnim, int amount) {
-    SaveStore::SetInt(SaveKeys::GoldCounter, SaveStore::GetInt(SaveKeys::GoldCounter, 0) + amount);
+    const double gold = static_cast<double>(SaveStore::GetInt(SaveKeys::GoldCounter, 0)) + amount;
+    SaveStore::SetInt(SaveKeys::GoldCounter, ClampToInt(gold));
     if (Text* text = gameScoreText) {
         text->text = std::to_string(SaveStore::GetInt(SaveKeys::GoldCounter, 0));
         if (isAnim) PunchUIElement(text->transform(), 0.25f, 0.3f, 10, 1);

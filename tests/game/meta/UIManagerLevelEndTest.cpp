@@ -2,6 +2,7 @@
 // and offer, the interstitial and rate requests.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ TEST(ClaimMultiplier, AmountRoundsHalvesToEvenAndLabelsHaveNoTrailingZeros) {
         int amount;
         const char* label;
     } cases[] = {{2.5f, 101, 252, "2.5"}, {1.5f, 101, 152, "1.5"}, {2.5f, 11, 28, "2.5"},
-                 {2.5f, 13, 32, "2.5"},   {3, 53, 159, "3"},       {2, 0, 0, "2"}};
+                 {2.5f, 13, 32, "2.5"},   {3, 53, 159, "3"},       {2, 0, 0, "2"},
+                 {3, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), "3"}};
     for (const auto& c : cases) {
         EXPECT_EQ(UIManager::ClaimAmount(c.multiplier, c.earn), c.amount)
             << c.multiplier << " x " << c.earn;
@@ -107,6 +109,25 @@ TEST_F(LevelEnd, CollectPaysTheLevelOnceAndReloads) {
     Step();
     EXPECT_TRUE(reloaded);
     EXPECT_TRUE(Analytics("transaction").empty());
+}
+
+TEST_F(LevelEnd, AHugeRemoteEarningStopsTheGoldAtTheLargestAmountInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    StoreProgress(1, kMax - 5);
+    LoadGame(R"("successEarnValue": 2147483647)");
+    EndLevel(true, 1.9f);
+    RunSeconds(0.1f);
+    EXPECT_EQ(TextAt("Canvas/Claim/CollectButton/Label"), std::to_string(kMax));
+    ui().GetLevelEndEarn();
+    EXPECT_EQ(store->GetInt("GoldCounter", 0), kMax);
+}
+
+TEST_F(LevelEnd, ANegativeRemoteEarningPaysNothing) {
+    StoreProgress(1, 40);
+    LoadGame(R"("failEarnValue": -2147483648)");
+    EndLevel(false, 3.5f);
+    ui().GetLevelEndEarn();
+    EXPECT_EQ(store->GetInt("GoldCounter", 0), 40);
 }
 
 struct ProgressCase {
