@@ -27,8 +27,9 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# Every benchmark, the headless speed per level and the peak memory (docs/performance.md).
 bench: build
-	@for b in $(BUILD_DIR)/bench/*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+	@./scripts/bench-summary.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,0 +1,83 @@
+// Loading the game's scene: the first load (the scene and template files read and parsed, then
+// the scene built and woken) and the reload of every new level (the objects cleared and built
+// again from the parsed files, as the game's reloader does).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "game/GameTypes.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/data/DataError.h"
+#include "platform/data/SceneDocument.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/data/TemplateLibrary.h"
+
+namespace {
+
+using namespace hl;
+
+std::string ScenePath() {
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind('/')) + "/../data/scenes/game.json";
+}
+
+void Prepare() {
+    RegisterPlatformTypes(TypeRegistry::Get());
+    RegisterGameTypes(TypeRegistry::Get());
+    Time::Reset();
+    Random::InitState(1);
+}
+
+void BM_SceneFirstLoad(benchmark::State& state) {
+    Prepare();
+    size_t objects = 0;
+    for (auto _ : state) {
+        DataErrors errors;
+        std::unique_ptr<SceneDocument> doc = SceneDocument::Read(ScenePath(), errors);
+        TemplateLibrary templates;
+        if (doc) templates.Load(doc->TemplateFiles(), errors);
+        Scene scene;
+        Scene::SetCurrent(&scene);
+        if (!doc || !errors.empty() || !LoadScene(scene, *doc, templates, errors)) {
+            state.SkipWithError("the game scene did not load");
+            Scene::SetCurrent(nullptr);
+            return;
+        }
+        objects = scene.objectCount();
+        state.PauseTiming();
+        scene.Clear();
+        Scene::SetCurrent(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_SceneFirstLoad)->Unit(benchmark::kMillisecond);
+
+void BM_SceneReload(benchmark::State& state) {
+    Prepare();
+    DataErrors errors;
+    std::unique_ptr<SceneDocument> doc = SceneDocument::Read(ScenePath(), errors);
+    TemplateLibrary templates;
+    if (doc) templates.Load(doc->TemplateFiles(), errors);
+    Scene scene;
+    Scene::SetCurrent(&scene);
+    if (!doc || !errors.empty() || !LoadScene(scene, *doc, templates, errors)) {
+        state.SkipWithError("the game scene did not load");
+        Scene::SetCurrent(nullptr);
+        return;
+    }
+    for (auto _ : state) {
+        scene.Clear();
+        LoadScene(scene, *doc, templates, errors);
+    }
+    state.counters["objects"] = static_cast<double>(scene.objectCount());
+    scene.Clear();
+    Scene::SetCurrent(nullptr);
+}
+BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond);
+
+}  // namespace
