@@ -12,7 +12,7 @@ packages=(
   # fonts (the level label is Chinese)
   fonts-dejavu-core fonts-wqy-microhei
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev time
   # a display for window tests on machines without one
   xvfb xauth mesa-utils libgl1-mesa-dri
 )
