@@ -207,6 +207,7 @@ int RunSoak(const SoakRequest& r, std::ostream& out, std::ostream& err) {
             return;
         }
         current.residentBytes = ResidentBytes();
+        current.heapBytes = HeapBytesInUse();
         current.sceneObjects = s.objectCount();
         current.liveObjects = Object::LiveCount();
         levels.push_back(current);
@@ -216,9 +217,12 @@ int RunSoak(const SoakRequest& r, std::ostream& out, std::ostream& err) {
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             char line[160];
-            std::snprintf(line, sizeof line, "soak: %d/%d levels, %.1f s, %.1f MiB, %zu objects",
+            std::snprintf(line, sizeof line,
+                          "soak: %d/%d levels, %.1f s, %.1f MiB resident, %.1f MiB heap, %zu "
+                          "objects",
                           done, r.levels, wall,
                           static_cast<double>(levels.back().residentBytes) / 1048576.0,
+                          static_cast<double>(levels.back().heapBytes) / 1048576.0,
                           levels.back().liveObjects);
             err << line << '\n' << std::flush;
         }

@@ -1,5 +1,6 @@
 #include "SoakReport.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,6 +61,9 @@ std::vector<SoakCheck> CheckSoak(int requested, const std::vector<SoakLevel>& le
         refName +
         Format(", %.1f MiB after the last (%+.1f %%)",
                static_cast<double>(end.residentBytes) / 1048576.0, grew * 100, 0);
+    memory.figure +=
+        Format("; heap in use %.1f -> %.1f MiB", static_cast<double>(at.heapBytes) / 1048576.0,
+               static_cast<double>(end.heapBytes) / 1048576.0, 0);
     checks.push_back(memory);
 
     // The reloaded scene is the same every time: any growth is something left behind.
@@ -102,6 +106,15 @@ int64_t ResidentBytes() {
     int64_t size = 0, resident = 0;
     if (!(statm >> size >> resident)) return 0;
     return resident * static_cast<int64_t>(sysconf(_SC_PAGESIZE));
+}
+
+int64_t HeapBytesInUse() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
+#else
+    return 0;
+#endif
 }
 
 void PrintSoakChecks(const std::vector<SoakCheck>& checks, std::ostream& out) {

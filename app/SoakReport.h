@@ -12,6 +12,7 @@ namespace hl {
 // Taken as the scene reloads after the level (the level's objects gone, the next scene loaded).
 struct SoakLevel {
     int64_t residentBytes = 0;   // /proc/self/statm
+    int64_t heapBytes = 0;       // what the allocator handed out and has not got back
     size_t sceneObjects = 0;     // Scene::objectCount
     size_t liveObjects = 0;      // Object::LiveCount, components included
     size_t poolPeak = 0;         // most entries the level's pools held at once
@@ -42,6 +43,8 @@ std::vector<SoakCheck> CheckSoak(int requested, const std::vector<SoakLevel>& le
 
 // The resident memory of this process in bytes; 0 when /proc cannot tell.
 int64_t ResidentBytes();
+// Bytes of the heap in use: resident memory can grow from freed but kept pages, this cannot.
+int64_t HeapBytesInUse();
 
 // One line per check ("ok" / "FAILED" / "skipped", name, figure).
 void PrintSoakChecks(const std::vector<SoakCheck>& checks, std::ostream& out);

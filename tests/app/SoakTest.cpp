@@ -115,12 +115,15 @@ TEST(AppSoak, ChecksNameWhatGrewAndOnlyWhatTheRunIsLongEnoughFor) {
     }
 }
 
-TEST(AppSoak, ResidentMemoryIsRead) {
+TEST(AppSoak, ResidentMemoryAndHeapInUseAreRead) {
     const int64_t bytes = ResidentBytes();
+    const int64_t heap = HeapBytesInUse();
     EXPECT_GT(bytes, 1 << 20);
-    // A touched MiB of its own shows up.
+    EXPECT_GT(heap, 0);
+    // Touched megabytes of its own show up in both.
     std::vector<char> block(8 << 20, 1);
     EXPECT_GE(ResidentBytes(), bytes + (4 << 20)) << static_cast<int>(block[100]);
+    EXPECT_GE(HeapBytesInUse(), heap + (8 << 20));
 }
 
 TEST(AppSoak, ShortSessionOfRealLevelsPassesAndSaysWhatItMeasured) {
