@@ -13,7 +13,8 @@ for target in "$@"; do
   mkdir -p "$build/corpus/$target"
   echo "== fuzz_$target: ${seconds}s"
   if ! "$build/fuzz/fuzz_$target" "$build/corpus/$target" "fuzz/corpus/$target" \
-      -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+      -dict=fuzz/json.dict -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+      -print_final_stats=1 \
       -artifact_prefix="$build/crashes/${target}-" >"$build/fuzz_$target.log" 2>&1; then
     tail -n 60 "$build/fuzz_$target.log" >&2
     echo "fuzz: fuzz_$target failed; its input is in $build/crashes/" >&2

@@ -101,8 +101,11 @@ bool Expander::ReadTrack() {
             ok = false;
             continue;
         }
-        if (!(length > 0) || !std::isfinite(length)) {
-            Error(at, "a straight piece needs a length above 0, got " + Format(length));
+        // Far beyond any level; a longer straight is a typo and would build millions of points.
+        constexpr float kMaxStraight = 10000;
+        if (!(length > 0) || !(length <= kMaxStraight)) {
+            Error(at, "a straight piece needs a length above 0 and at most 10000, got " +
+                          Format(length));
             ok = false;
             continue;
         }

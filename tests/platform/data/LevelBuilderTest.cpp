@@ -180,6 +180,7 @@ TEST(LevelBuilder, NamesTheFileAndItemOfEveryFault) {
         {"\"at\": 140}", "\"at\": 42}", "/items/5/at", "inside a corner"},
         {"\"corner\": \"right\"", "\"corner\": \"up\"", "/track/1/corner", "\"left\" or \"right\""},
         {"[40, {", "[-4, {", "/track/0", "length above 0"},
+        {"[40, {", "[6.3e28, {", "/track/0", "at most 10000"},
         {"\"width\": 10,", "\"width\": 10, \"colour\": 1,", "/colour", "unknown key"},
         {"\"type\": \"spike\"", "\"type\": \"acid\"", "/items/6/type", "unknown pit type"},
         {"\"maxDropCount\": 3", "\"maxDropCount\": 0", "/items/6/maxDropCount", "whole number"},
