@@ -6,7 +6,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # Arguments for `make run`: the game in its window (e.g. ARGS="--headless --levels 3").
 ARGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test test-sanitize bench clean
 
 all: build
 
@@ -26,6 +26,25 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# The GL driver's own allocations outlive SDL unloading it, where LeakSanitizer cannot name or
+# suppress them: the tests that open a GL context run without the leak check.
+SANITIZE_GL_TESTS := WorldRendererTest|UiRendererTest|AppScreenshot|WindowHostTest
+SANITIZE_GL_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DHORDELINE_SANITIZE=ON -DHORDELINE_BENCH=OFF
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 1200 \
+		-E '$(SANITIZE_GL_TESTS)'
+	@cd $(SANITIZE_DIR) && $(SANITIZE_GL_ENV) ctest --output-on-failure -j $(JOBS) --timeout 1200 \
+		-R '$(SANITIZE_GL_TESTS)'
 
 # Every benchmark, the headless speed per level and the peak memory (docs/performance.md).
 bench: build
