@@ -98,8 +98,10 @@ T* GameObject::GetComponent() const {
     // A final type is matched by its exact type, much cheaper than a failed dynamic_cast, which
     // the many lookups of every frame mostly are.
     if constexpr (std::is_final_v<T>) {
-        for (auto& c : components_)
-            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        for (auto& c : components_) {
+            const Component& component = *c;
+            if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+        }
     } else {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
