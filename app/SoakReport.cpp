@@ -3,6 +3,11 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// From the AddressSanitizer runtime (its header is not installed with GCC).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -109,7 +114,10 @@ int64_t ResidentBytes() {
 }
 
 int64_t HeapBytesInUse() {
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer replaces malloc, so glibc's figures stay at zero.
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();
     return static_cast<int64_t>(info.uordblks + info.hblkhd);
 #else
