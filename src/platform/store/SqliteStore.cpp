@@ -1,11 +1,14 @@
 #include "platform/store/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -179,6 +182,55 @@ Verdict Load(sqlite3* db, MemoryStore& cache) {
         cache.Put(std::move(entry));
     }
     if (rc != SQLITE_DONE) return FromError(db, rc);
+    return {};
+}
+
+// Keeps a trace line one line whatever the key or value holds.
+void AppendEscaped(std::string& line, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '\\':
+                line += "\\\\";
+                break;
+            case '\t':
+                line += "\\t";
+                break;
+            case '\r':
+                line += "\\r";
+                break;
+            case '\n':
+                line += "\\n";
+                break;
+            default:
+                line += c;
+        }
+    }
+}
+
+const char* KindName(Type type) {
+    switch (type) {
+        case Type::Int:
+            return "int";
+        case Type::Real:
+            return "real";
+        case Type::Text:
+            return "text";
+    }
+    return "?";
+}
+
+std::string ValueText(const KeyValueStore::Entry& entry) {
+    switch (entry.type) {
+        case Type::Int:
+            return std::to_string(entry.intValue);
+        case Type::Real: {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.9g", static_cast<double>(entry.realValue));
+            return text;
+        }
+        case Type::Text:
+            return entry.textValue;
+    }
     return {};
 }
 
@@ -367,7 +419,37 @@ bool SqliteStore::Fail(std::string_view what) {
     return false;
 }
 
+void SqliteStore::Trace(const char* phase, uint64_t n, std::string_view kind, std::string_view key,
+                        std::string_view value) const {
+    std::string line = phase;
+    line += '\t';
+    line += std::to_string(n);
+    line += '\t';
+    line += kind;
+    line += '\t';
+    AppendEscaped(line, key);
+    line += '\t';
+    AppendEscaped(line, value);
+    line += '\n';
+    // The trace must not change what the write does: its own failures are dropped.
+    for (size_t done = 0; done < line.size();) {
+        ssize_t wrote = ::write(traceFd_, line.data() + done, line.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return;
+        done += static_cast<size_t>(wrote);
+    }
+}
+
 bool SqliteStore::Write(const Entry& entry) {
+    const uint64_t n = traceFd_ >= 0 ? ++traceCount_ : 0;
+    const std::string value = traceFd_ >= 0 ? ValueText(entry) : std::string();
+    if (n) Trace("try", n, KindName(entry.type), entry.key, value);
+    const bool ok = WriteRow(entry);
+    if (n) Trace(ok ? "ok" : "fail", n, KindName(entry.type), entry.key, value);
+    return ok;
+}
+
+bool SqliteStore::WriteRow(const Entry& entry) {
     const std::string what = "cannot write key '" + OneLine(entry.key) + "'";
     if (!upsert_) return Fail(what);
     sqlite3_reset(upsert_);
@@ -413,6 +495,14 @@ bool SqliteStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool SqliteStore::DeleteKey(std::string_view key) {
+    const uint64_t n = traceFd_ >= 0 ? ++traceCount_ : 0;
+    if (n) Trace("try", n, "delete", key, "");
+    const bool ok = DeleteRow(key);
+    if (n) Trace(ok ? "ok" : "fail", n, "delete", key, "");
+    return ok;
+}
+
+bool SqliteStore::DeleteRow(std::string_view key) {
     const std::string what = "cannot delete key '" + OneLine(std::string(key)) + "'";
     if (!delete_) return Fail(what);
     sqlite3_reset(delete_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,10 +56,21 @@ class SqliteStore final : public KeyValueStore {
     // The path of save.db.
     const std::string& Path() const { return path_; }
 
+    // Reports every key write on `fd` (-1: none; the descriptor stays the caller's), one line
+    // before it is tried and one when it returned: `try|ok|fail <n> int|real|text|delete <key>
+    // <value>`, tab-separated, <n> shared by the lines of one write, backslash, tab, CR and
+    // newline in keys and values written as \\, \t, \r, \n, reals as %.9g. Each line is one
+    // write(2), so what was reported before a kill is out of the process.
+    void SetWriteTrace(int fd) { traceFd_ = fd; }
+
   private:
     SqliteStore(sqlite3* db, std::string path, MemoryStore cache);
     bool Write(const Entry& entry);
+    bool WriteRow(const Entry& entry);
+    bool DeleteRow(std::string_view key);
     bool Fail(std::string_view what);
+    void Trace(const char* phase, uint64_t n, std::string_view kind, std::string_view key,
+               std::string_view value) const;
 
     sqlite3* db_;
     std::string path_;
@@ -66,6 +78,8 @@ class SqliteStore final : public KeyValueStore {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     std::string lastError_;
+    int traceFd_ = -1;
+    uint64_t traceCount_ = 0;  // writes reported so far
 };
 
 }  // namespace hl
