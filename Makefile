@@ -6,7 +6,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # Arguments for `make run`: the game in its window (e.g. ARGS="--headless --levels 3").
 ARGS ?=
 
-.PHONY: all deps configure build run test test-sanitize bench clean
+.PHONY: all deps configure build run test test-sanitize bench crash-test clean
 
 all: build
 
@@ -49,6 +49,12 @@ test-sanitize: deps
 # Every benchmark, the headless speed per level and the peak memory (docs/performance.md).
 bench: build
 	@./scripts/bench-summary.sh $(BUILD_DIR)
+
+# The game killed KILLS times at random moments, its save store checked after each kill.
+KILLS ?= 1000
+crash-test: build
+	@HORDELINE_CRASH_KILLS=$(KILLS) ./$(BUILD_DIR)/tests/app_tests \
+		--gtest_filter='GameCrashTest.KilledGameLosesNoAcknowledgedWrite'
 
 clean:
 	rm -rf $(BUILD_DIR)

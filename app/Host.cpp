@@ -1,8 +1,13 @@
 #include "Host.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -46,6 +51,17 @@ struct StoreInstall {
     StoreInstall& operator=(const StoreInstall&) = delete;
 };
 
+// The --store-trace file, open for the whole run.
+struct TraceFile {
+    int fd = -1;
+    TraceFile() = default;
+    ~TraceFile() {
+        if (fd >= 0) close(fd);
+    }
+    TraceFile(const TraceFile&) = delete;
+    TraceFile& operator=(const TraceFile&) = delete;
+};
+
 // Whether a window can be shown: a display server to talk to, or a video driver chosen on
 // purpose (SDL_VIDEODRIVER). Without either, SDL would still open an invisible window and the
 // game would wait for a player who cannot see it.
@@ -87,6 +103,16 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
         if (!std::filesystem::is_directory(folder, ec))
             errors.push_back({"--dump-state", options.dumpState, "no folder " + folder.string()});
     }
+    TraceFile trace;
+    if (!options.storeTrace.empty()) {
+        // Appended to, so a pipe or a file shared by several runs gets every line.
+        trace.fd =
+            open(options.storeTrace.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (trace.fd < 0) {
+            errors.push_back({"--store-trace", options.storeTrace,
+                              std::string("cannot open for writing: ") + std::strerror(errno)});
+        }
+    }
     TemplateLibrary templates;
     if (doc && errors.empty()) templates.Load(doc->TemplateFiles(), errors);
     if (!errors.empty() || !doc) {
@@ -103,6 +129,7 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
         err << storeError << '\n';
         return kExitBadInput;
     }
+    store->SetWriteTrace(trace.fd);
     StoreInstall install(store.get());
 
     ServiceOptions serviceOptions;

@@ -80,6 +80,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     app.add_option("--remote-config", o.remoteConfig,
                    "Remote values (default: remote_config.json in the save folder)")
         ->type_name("FILE");
+    app.add_option("--store-trace", o.storeTrace,
+                   "Write a line per save-store write to FILE (for crash tests)")
+        ->type_name("FILE")
+        ->group("Testing");
     frames->excludes(seconds);
     script->excludes(frames)->excludes(seconds);
     levels->excludes(frames)->excludes(seconds)->excludes(script);
