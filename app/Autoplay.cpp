@@ -169,7 +169,7 @@ bool CanAutoplay(const Scene& scene) {
 }
 
 int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, bool buyUpgrades) {
     int played = 0;
     Shopping shopping;
     const int goldAtStart = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
@@ -184,7 +184,7 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
             err << "autoplay: the start button did not show\n";
             break;
         }
-        BuyUpgrades(scene, stepFrame, shopping, err);
+        if (buyUpgrades) BuyUpgrades(scene, stepFrame, shopping, err);
         const ObjectRef<LevelController> level = LevelController::instance;
         const int number = GameManager::Instance ? GameManager::Instance->activeLevel + 1 : 0;
         Press(

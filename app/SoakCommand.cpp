@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -20,6 +21,7 @@
 #include "SoakReport.h"
 #include "game/GameTypes.h"
 #include "game/combat/PoolController.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
@@ -139,6 +141,8 @@ CLI::App* AddSoakCommand(CLI::App& app, SoakRequest& r) {
     soak->add_option("--seed", r.seed, "Seed of the session (default 1)")
         ->type_name("S")
         ->check(UnsignedWholeNumber());
+    soak->add_option("--csv", r.csv, "Also write the figures of every level to FILE")
+        ->type_name("FILE");
     return soak;
 }
 
@@ -154,6 +158,16 @@ int RunSoak(const SoakRequest& r, std::ostream& out, std::ostream& err) {
     if (!doc || !errors.empty()) {
         for (const auto& e : errors) err << e.ToString() << '\n';
         return 2;
+    }
+
+    // Opened first, so that a bad path is said before a long run rather than after it.
+    std::ofstream csv;
+    if (!r.csv.empty()) {
+        csv.open(r.csv);
+        if (!csv) {
+            err << "soak: cannot write " << r.csv << ": " << std::strerror(errno) << '\n';
+            return 2;
+        }
     }
 
     SoakFolder folder;
@@ -233,6 +247,7 @@ int RunSoak(const SoakRequest& r, std::ostream& out, std::ostream& err) {
         scene.Step(kFrameTime);
         current.frameSeconds += ThreadSeconds() - before;
         ++current.frames;
+        if (GameManager* gm = GameManager::Instance) current.levelTemplate = gm->tmpActiveLevel;
         size_t entries = 0, dead = 0;
         CountPools(entries, dead);
         current.poolPeak = std::max(current.poolPeak, entries);
@@ -241,7 +256,9 @@ int RunSoak(const SoakRequest& r, std::ostream& out, std::ostream& err) {
 
     OutcomeCounter outcomes;
     std::ostream driverOut(&outcomes);
-    RunAutoplay(scene, r.levels, stepFrame, driverOut, err);
+    // No upgrades: a stronger crowd would be a bigger workload, and the run is to show what a
+    // long session does to the same one.
+    RunAutoplay(scene, r.levels, stepFrame, driverOut, err, false);
     // The driver stops before the last reload; take it here so the last level is measured at
     // the same point as the others.
     if (!reloadFailed && static_cast<int>(levels.size()) < r.levels && !scene.quitRequested()) {
@@ -260,6 +277,13 @@ int RunSoak(const SoakRequest& r, std::ostream& out, std::ostream& err) {
                   levels.size(), wall, levels.empty() ? 0.0 : wall / levels.size(), outcomes.won,
                   outcomes.lost, outcomes.timedOut);
     out << summary << '\n';
+    if (csv.is_open()) {
+        WriteSoakCsv(levels, csv);
+        if (!csv.flush()) {
+            err << "soak: cannot write " << r.csv << ": " << std::strerror(errno) << '\n';
+            return 2;
+        }
+    }
     const std::vector<SoakCheck> checks = CheckSoak(r.levels, levels);
     PrintSoakChecks(checks, out);
     for (const SoakCheck& c : checks)

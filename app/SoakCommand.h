@@ -14,12 +14,13 @@ namespace hl {
 struct SoakRequest {
     int levels = 300;  // [Limit: 1..kSoakMaxLevels]
     uint64_t seed = 1;
+    std::string csv;  // a row of figures per level is written here when set
     std::string scene = "data/scenes/game.json";
 };
 
 inline constexpr int kSoakMaxLevels = 100000;
 
-// Adds `soak [--levels N] [--seed S]`; a bad value is a command-line error (status 2).
+// Adds `soak [--levels N] [--seed S] [--csv FILE]`; a bad value is a command-line error (status 2).
 CLI::App* AddSoakCommand(CLI::App& app, SoakRequest& request);
 
 // Runs the soak: a progress line every 50 levels on `err`, the figures and checks on `out`.

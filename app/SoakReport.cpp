@@ -12,6 +12,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <ostream>
 
 namespace hl {
@@ -28,15 +30,41 @@ double Change(double from, double to) {
     return from > 0 ? (to - from) / from : 0;
 }
 
-// Mean CPU time of a frame over levels [first, last) (0-based).
-double MeanFrameCost(const std::vector<SoakLevel>& levels, size_t first, size_t last) {
-    int64_t frames = 0;
-    double seconds = 0;
-    for (size_t i = first; i < last; ++i) {
-        frames += levels[i].frames;
-        seconds += levels[i].frameSeconds;
+// A sum over the levels of a window, per level template.
+struct Sums {
+    double value = 0;
+    double count = 0;
+};
+
+// The first window's and the last window's means of value/count, over the templates played in
+// both and weighted by how much of the last window each took. False when none is in both.
+bool LikeForLike(const std::vector<SoakLevel>& levels, size_t window,
+                 const std::function<Sums(const SoakLevel&)>& take, double& first,
+                 double& last) {
+    std::map<int, Sums> early, late;
+    for (size_t i = 0; i < window; ++i) {
+        const Sums s = take(levels[i]);
+        early[levels[i].levelTemplate].value += s.value;
+        early[levels[i].levelTemplate].count += s.count;
     }
-    return frames > 0 ? seconds / static_cast<double>(frames) : 0;
+    for (size_t i = levels.size() - window; i < levels.size(); ++i) {
+        const Sums s = take(levels[i]);
+        late[levels[i].levelTemplate].value += s.value;
+        late[levels[i].levelTemplate].count += s.count;
+    }
+    double weights = 0;
+    first = last = 0;
+    for (const auto& [kind, l] : late) {
+        const auto e = early.find(kind);
+        if (e == early.end() || e->second.count <= 0 || l.count <= 0) continue;
+        first += l.count * e->second.value / e->second.count;
+        last += l.value;
+        weights += l.count;
+    }
+    if (weights <= 0) return false;
+    first /= weights;
+    last /= weights;
+    return true;
 }
 
 }  // namespace
@@ -80,28 +108,54 @@ std::vector<SoakCheck> CheckSoak(int requested, const std::vector<SoakLevel>& le
                      " -> after the last)";
     checks.push_back(objects);
 
-    size_t dead = 0, early = 0, late = 0;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        dead = std::max(dead, levels[i].deadPoolEntries);
-        (i <= ref ? early : late) = std::max(i <= ref ? early : late, levels[i].poolPeak);
+    size_t dead = 0;
+    for (const SoakLevel& level : levels) dead = std::max(dead, level.deadPoolEntries);
+
+    const bool windowed = played >= 2 * kSoakCostWindow;
+    const size_t window = std::min<size_t>(kSoakCostWindow, levels.size());
+    const std::string windows = " over the first " + std::to_string(window) + " levels, ";
+
+    SoakCheck pools{"pools", true, dead == 0, std::to_string(dead) + " dead entries"};
+    double firstPeak = 0, lastPeak = 0;
+    if (windowed &&
+        LikeForLike(
+            levels, window,
+            [](const SoakLevel& l) { return Sums{static_cast<double>(l.poolPeak), 1}; },
+            firstPeak, lastPeak)) {
+        const double grew = Change(firstPeak, lastPeak);
+        if (grew > kSoakTolerance) pools.passed = false;
+        pools.figure = Format("mean peak %.0f entries", firstPeak, 0, 0) + windows +
+                       Format("%.0f over the last (%+.1f %%); ", lastPeak, grew * 100, 0) +
+                       pools.figure;
     }
-    SoakCheck pools{"pools", true, dead == 0, {}};
-    if (longRun && static_cast<double>(late) > static_cast<double>(early) * (1 + kSoakTolerance))
-        pools.passed = false;
-    pools.figure = "peak " + std::to_string(early) + " entries up to " + refName + ", " +
-                   std::to_string(late) + " after; " + std::to_string(dead) + " dead entries";
     checks.push_back(pools);
 
-    const bool costRun = played >= 2 * kSoakCostWindow;
-    SoakCheck cost{"frame cost", costRun, true, {}};
-    const size_t window = std::min<size_t>(kSoakCostWindow, levels.size());
-    const double first = MeanFrameCost(levels, 0, window);
-    const double last = MeanFrameCost(levels, levels.size() - window, levels.size());
-    const double slower = Change(first, last);
-    cost.passed = !costRun || std::fabs(slower) <= kSoakTolerance;
-    cost.figure = Format("%.1f us a frame over the first %.0f levels, %.1f us over the last",
-                         first * 1e6, static_cast<double>(window), last * 1e6) +
-                  Format(" (%+.1f %%)", slower * 100, 0, 0);
+    SoakCheck cost{"frame cost", windowed, true, {}};
+    double first = 0, last = 0;
+    if (windowed &&
+        !LikeForLike(
+            levels, window,
+            [](const SoakLevel& l) {
+                return Sums{l.frameSeconds, static_cast<double>(l.frames)};
+            },
+            first, last)) {
+        cost.passed = false;
+        cost.figure = "no level template played in both windows";
+    } else {
+        if (!windowed) {
+            // Nothing to compare with: the mean of the whole run.
+            double seconds = 0, frames = 0;
+            for (const SoakLevel& l : levels) {
+                seconds += l.frameSeconds;
+                frames += static_cast<double>(l.frames);
+            }
+            first = last = frames > 0 ? seconds / frames : 0;
+        }
+        const double slower = Change(first, last);
+        cost.passed = !windowed || std::fabs(slower) <= kSoakTolerance;
+        cost.figure = Format("%.1f us a frame", first * 1e6, 0, 0) + windows +
+                      Format("%.1f us over the last (%+.1f %%)", last * 1e6, slower * 100, 0);
+    }
     checks.push_back(cost);
     return checks;
 }
@@ -123,6 +177,20 @@ int64_t HeapBytesInUse() {
 #else
     return 0;
 #endif
+}
+
+void WriteSoakCsv(const std::vector<SoakLevel>& levels, std::ostream& out) {
+    out << "level,template,frames,frame_seconds,pool_peak,dead_pool_entries,resident_bytes,"
+           "heap_bytes,scene_objects,live_objects\n";
+    char row[256];
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const SoakLevel& l = levels[i];
+        std::snprintf(row, sizeof row, "%zu,%d,%lld,%.6f,%zu,%zu,%lld,%lld,%zu,%zu\n", i + 1,
+                      l.levelTemplate, static_cast<long long>(l.frames), l.frameSeconds,
+                      l.poolPeak, l.deadPoolEntries, static_cast<long long>(l.residentBytes),
+                      static_cast<long long>(l.heapBytes), l.sceneObjects, l.liveObjects);
+        out << row;
+    }
 }
 
 void PrintSoakChecks(const std::vector<SoakCheck>& checks, std::ostream& out) {

@@ -19,6 +19,7 @@ struct SoakLevel {
     size_t deadPoolEntries = 0;  // pool entries whose object was gone, at the worst frame
     int64_t frames = 0;
     double frameSeconds = 0;  // CPU time of this thread spent in those frames
+    int levelTemplate = -1;   // which of the game's level templates was played
 };
 
 struct SoakCheck {
@@ -36,10 +37,15 @@ inline constexpr double kSoakTolerance = 0.10;
 
 // Checks a run of `requested` levels: all played; for 100 levels and more, resident memory and
 // live objects after the last level against after level 50 (shorter runs compare against the
-// middle level, objects only); pools never holding dead objects and, for 100 levels and more,
-// the later levels' pool peak within 10 % of the first 50 levels'; for 200 levels and more, the
-// mean frame cost of the last 100 levels within 10 % of the first 100.
+// middle level, objects only); pools never holding dead objects; for 200 levels and more, the
+// last 100 levels against the first 100: the mean frame cost within 10 % and the mean pool peak
+// no more than 10 % higher. Those two compare like with like: levels drawn from the same
+// template in both windows, weighted by the last window's mix, since a late level from the
+// random pool costs more than an early one and is no sign of decay.
 std::vector<SoakCheck> CheckSoak(int requested, const std::vector<SoakLevel>& levels);
+
+// One row per level, with a header: the figures behind the checks, for a closer look.
+void WriteSoakCsv(const std::vector<SoakLevel>& levels, std::ostream& out);
 
 // The resident memory of this process in bytes; 0 when /proc cannot tell.
 int64_t ResidentBytes();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "RunHordeline.h"
+#include "support/TempDir.h"
 #include "SoakReport.h"
 
 namespace hl::test {
@@ -66,7 +67,37 @@ TEST(AppSoak, ChecksNameWhatGrewAndOnlyWhatTheRunIsLongEnoughFor) {
         {"one live object more", 300, 300, [](auto& l) { ++l.back().liveObjects; }, {"objects"}},
         {"one scene object more", 300, 300, [](auto& l) { ++l.back().sceneObjects; }, {"objects"}},
         {"a dead pool entry", 300, 300, [](auto& l) { l[7].deadPoolEntries = 1; }, {"pools"}},
-        {"pools twice as large later", 300, 300, [](auto& l) { l[200].poolPeak *= 2; }, {"pools"}},
+        {"pools 20 % larger over the last 100 levels",
+         300,
+         300,
+         [](auto& l) {
+             for (size_t i = 200; i < 300; ++i) l[i].poolPeak = l[i].poolPeak * 120 / 100;
+         },
+         {"pools"}},
+        {"one large level is not growth", 300, 300, [](auto& l) { l[250].poolPeak *= 3; }, {}},
+        // The first levels are the light ones of the sequence; the last window draws only
+        // from the pool, which must be compared with the same pool levels early on.
+        {"a heavier mix later is not decay",
+         300,
+         300,
+         [](auto& l) {
+             for (size_t i = 0; i < 300; ++i) l[i].levelTemplate = i < 15 ? 0 : 1 + i % 2;
+             for (size_t i = 0; i < 15; ++i) {
+                 l[i].frameSeconds /= 3;
+                 l[i].poolPeak /= 3;
+             }
+         },
+         {}},
+        {"the same mix slower later is",
+         300,
+         300,
+         [](auto& l) {
+             for (size_t i = 0; i < 300; ++i) {
+                 l[i].levelTemplate = i < 15 ? 0 : 1 + i % 2;
+                 if (i >= 200 && l[i].levelTemplate == 2) l[i].frameSeconds *= 1.5;
+             }
+         },
+         {"frame cost"}},
         {"last 100 levels 20 % slower",
          300,
          300,
@@ -127,7 +158,9 @@ TEST(AppSoak, ResidentMemoryAndHeapInUseAreRead) {
 }
 
 TEST(AppSoak, ShortSessionOfRealLevelsPassesAndSaysWhatItMeasured) {
-    const RunResult r = RunHordeline({"soak", "--levels", "5", "--seed", "3"});
+    TempDir dir;
+    const std::string csv = (dir / "soak.csv").string();
+    const RunResult r = RunHordeline({"soak", "--levels", "5", "--seed", "3", "--csv", csv});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("soak: ok levels: 5 of 5 played"));
     EXPECT_THAT(r.out, HasSubstr("soak: ok objects: "));
@@ -137,6 +170,17 @@ TEST(AppSoak, ShortSessionOfRealLevelsPassesAndSaysWhatItMeasured) {
     EXPECT_THAT(r.out, HasSubstr("soak: skipped frame cost: "));
     EXPECT_THAT(r.out, HasSubstr("soak: passed"));
     EXPECT_THAT(r.err, HasSubstr("soak: 5/5 levels"));
+    // A header and a row per level, the first five levels of the sequence.
+    std::istringstream rows(ReadFile(csv));
+    std::string row;
+    ASSERT_TRUE(std::getline(rows, row));
+    EXPECT_THAT(row, ::testing::StartsWith("level,template,frames,"));
+    for (int level = 1; level <= 5; ++level) {
+        ASSERT_TRUE(std::getline(rows, row)) << level;
+        EXPECT_THAT(row, ::testing::StartsWith(std::to_string(level) + "," +
+                                               std::to_string(level - 1) + ","));
+    }
+    EXPECT_FALSE(std::getline(rows, row)) << row;
 }
 
 TEST(AppSoak, BadCommandLinesAreRefusedNamingWhatIsWrong) {
@@ -150,6 +194,8 @@ TEST(AppSoak, BadCommandLinesAreRefusedNamingWhatIsWrong) {
         {{"soak", "--levels", "100001"}, "--levels"},
         {{"soak", "--seed", "-1"}, "--seed"},
         {{"--headless", "soak", "--levels", "2"}, "--headless"},
+        {{"soak", "--levels", "2", "--csv", "/nonexistent-folder/soak.csv"},
+         "/nonexistent-folder/soak.csv"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
