@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,10 +36,11 @@ using test::TraceLine;
 
 // Enough for the normal suite; `make crash-test` asks for many more.
 constexpr int kDefaultKills = 12;
-// A run's trace lines before its kill when counted: its start-up burst and the collects and
-// upgrade buys of its first two or three levels.
-constexpr int kMaxLinesBeforeKill = 60;
-constexpr auto kRunLimit = std::chrono::seconds(30);  // a run that writes nothing this long
+// A run's trace lines before its kill when counted: at most its start-up burst and the collects
+// and upgrade buys of its first two or three levels. Levels grow longer as the save advances,
+// so the count is kept to what a run reaches within kCountedLimit.
+constexpr size_t kMaxLinesBeforeKill = 60;
+constexpr auto kCountedLimit = std::chrono::milliseconds(2500);
 
 uint64_t FromEnv(const char* name, uint64_t fallback) {
     const char* text = std::getenv(name);
@@ -207,6 +210,7 @@ std::string Tail(const fs::path& file) {
 struct Tally {
     int kills = 0;
     int countedKills = 0;  // right after a given trace line
+    int countedLate = 0;   // of those, the line did not come in time: killed at the limit
     int timedKills = 0;
     int inFlight = 0;  // kills that landed between a write's try and its acknowledgement
     int committed = 0;
@@ -228,11 +232,15 @@ TEST(GameCrashTest, KilledGameLosesNoAcknowledgedWrite) {
     StoreImage expected;  // a fresh folder holds nothing
     Tally tally;
     const auto started = Clock::now();
+    size_t reach = kMaxLinesBeforeKill;  // lines a run is expected to write within the limit
 
     for (int k = 0; k < kills; ++k) {
         const bool counted = random() % 2 == 0;
-        const size_t line = 1 + random() % kMaxLinesBeforeKill;
-        const auto delay = std::chrono::microseconds(random() % 2001);
+        const size_t line = 1 + random() % reach;
+        // 0 to 2000 us, the short delays as likely as the long ones by order of magnitude: a
+        // write takes well under a millisecond and bursts end soon after the line is seen.
+        const auto delay = std::chrono::microseconds(static_cast<int64_t>(
+            std::pow(2001.0, std::uniform_real_distribution<double>(0, 1)(random)) - 1));
         const auto at = std::chrono::milliseconds(random() % 1501);
         const std::string when = counted ? "after trace line " + std::to_string(line) + " + " +
                                                std::to_string(delay.count()) + " us"
@@ -243,7 +251,13 @@ TEST(GameCrashTest, KilledGameLosesNoAcknowledgedWrite) {
         ASSERT_TRUE(game.Started()) << context << ": cannot start " << test::HordelineExe();
         const auto start = Clock::now();
         if (counted) {
-            game.ReadUntil(line, start + kRunLimit);
+            game.ReadUntil(line, start + kCountedLimit);
+            if (game.lines.size() >= line) {
+                reach = std::min(reach + 2, kMaxLinesBeforeKill);
+            } else {
+                reach = std::max<size_t>(game.lines.size(), 2);
+                ++tally.countedLate;
+            }
             std::this_thread::sleep_for(delay);
         } else {
             game.ReadUntil(SIZE_MAX, start + at);
@@ -313,14 +327,14 @@ TEST(GameCrashTest, KilledGameLosesNoAcknowledgedWrite) {
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     auto value = [&](const char* key) { return Describe(Find(expected, key)); };
     std::printf(
-        "[crash] seed %llu: %d kills (%d after a trace line, %d timed, %d before any write) in "
-        "%.1f s\n"
+        "[crash] seed %llu: %d kills (%d after a trace line, %d of them at the limit for want of "
+        "it; %d timed; %d before any write) in %.1f s\n"
         "[crash] %d with a write in flight: %d committed, %d not, %d rewriting the same value\n"
         "[crash] %ld acknowledged writes checked; the save reached LevelCounter %s, gold %s, "
         "upgrades %s/%s/%s\n",
-        static_cast<unsigned long long>(seed), tally.kills, tally.countedKills, tally.timedKills,
-        tally.silentRuns, seconds, tally.inFlight, tally.committed, tally.notCommitted,
-        tally.sameValue, tally.acknowledged, value("LevelCounter").c_str(),
+        static_cast<unsigned long long>(seed), tally.kills, tally.countedKills, tally.countedLate,
+        tally.timedKills, tally.silentRuns, seconds, tally.inFlight, tally.committed,
+        tally.notCommitted, tally.sameValue, tally.acknowledged, value("LevelCounter").c_str(),
         value("GoldCounter").c_str(), value("upgrade0_level").c_str(),
         value("upgrade1_level").c_str(), value("upgrade2_level").c_str());
     RecordProperty("kills", tally.kills);
