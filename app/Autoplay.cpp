@@ -229,11 +229,15 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
         // gold at once, and the run stops before the reload.
         if (ended() &&
             RunUntil(
-                scene, stepFrame, [&] { return IsReady(scene, kCollectButton); }, kWaitLimit))
+                scene, stepFrame, [&] { return IsReady(scene, kCollectButton); }, kWaitLimit)) {
             Press(scene, kCollectButton, stepFrame, last ? std::function<void()>([] {}) : reset,
                   err);
-        else if (!last)
-            reset();
+        } else {
+            // A player would be stuck on the claim panel: say so rather than pass it by.
+            if (ended()) err << "autoplay: the collect button did not show after level " << number
+                             << '\n';
+            if (!last) reset();
+        }
         if (last) continue;
         if (!RunUntil(
                 scene, stepFrame, [&] { return !level.get(); }, kWaitLimit)) {

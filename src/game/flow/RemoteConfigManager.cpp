@@ -29,10 +29,11 @@ void Read(const RemoteConfig& rc, std::string_view key, bool& field) {
     if (rc.GetText(key)) field = rc.GetBool(key, false);
 }
 
-// Values whose readers divide by them or scale by them: a remote value out of range is a
-// configuration error, so the scene's default stays (or 1 if the scene's is out of range too).
+// Values whose readers divide by them, scale by them or charge them: a remote value out of range
+// is a configuration error, so the scene's default stays (or 1 if the scene's is out of range
+// too).
 template <class T>
-void ReadAtLeast(const RemoteConfig& rc, std::string_view key, T& field, bool (*sane)(T)) {
+void ReadChecked(const RemoteConfig& rc, std::string_view key, T& field, bool (*sane)(T)) {
     const T sceneValue = field;
     Read(rc, key, field);
     if (sane(field)) return;
@@ -44,8 +45,18 @@ void ReadAtLeast(const RemoteConfig& rc, std::string_view key, T& field, bool (*
 bool AtLeastOne(int v) {
     return v >= 1;
 }
-bool Positive(float v) {
-    return v > 0;
+// Ten times slower fire and faster zombies is past playable; far beyond it the crowd never
+// fires and the level never ends.
+bool PlayableDifficulty(float v) {
+    return v > 0 && v <= 10;
+}
+// A longer wait would leave the player on the claim panel with no way on but a video.
+bool ShortDelay(float v) {
+    return v >= 0 && v <= 10;
+}
+// A negative price pays the player for buying, a negative reward charges for watching.
+bool NotNegative(int v) {
+    return v >= 0;
 }
 
 }  // namespace
@@ -64,11 +75,11 @@ void RemoteConfigManager::GetDataFromQuorvel() {
     Read(rc, "Boss_Upgrade_Prices", bossCostArray);
     Read(rc, "Earn_Upgrade_Prices", earnCostArray);
     Read(rc, "Progression_Weapon_Order", progressionWeaponOrder);
-    Read(rc, "Random_Unlock_Cost", randomUnlockCost);
-    ReadAtLeast(rc, "Game_Difficulty", gameDifficulty, &Positive);
-    Read(rc, "Shop_Reward_Money", shopRewardMoney);
+    ReadChecked(rc, "Random_Unlock_Cost", randomUnlockCost, &NotNegative);
+    ReadChecked(rc, "Game_Difficulty", gameDifficulty, &PlayableDifficulty);
+    ReadChecked(rc, "Shop_Reward_Money", shopRewardMoney, &NotNegative);
     Read(rc, "Success_Earning_Value", successEarnValue);
-    ReadAtLeast(rc, "Progression_Rate", progressionRate, &AtLeastOne);
+    ReadChecked(rc, "Progression_Rate", progressionRate, &AtLeastOne);
     Read(rc, "Fail_Earning_Value", failEarnValue);
     Read(rc, "Upgrade_Button_State", upgradeAvailable);
     Read(rc, "Vertical_Movement", verticalMovement);
@@ -77,7 +88,7 @@ void RemoteConfigManager::GetDataFromQuorvel() {
     Read(rc, "Characters_Scaling_System", isScalingSystem);
     Read(rc, "Interstitial_time_interval", interstitialTimeInterval);
     Read(rc, "Interstitial_before_RW", interstitialBeforeRwTimeInterval);
-    Read(rc, "Get_button_delay", getButtonDelay);
+    ReadChecked(rc, "Get_button_delay", getButtonDelay, &ShortDelay);
     Read(rc, "Interstitial_Type", interstitialType);
 }
 

@@ -22,13 +22,13 @@ class RemoteConfigManager final : public Component {
     bool interstitialBeforeLevelCompleted = false;
     float interstitialTimeInterval = 0;          // [s]
     float interstitialBeforeRwTimeInterval = 0;  // [s]
-    float getButtonDelay = 0;                    // [s]
-    float gameDifficulty = 0;                    // [> 0]
+    float getButtonDelay = 0;                    // [s, 0..10]
+    float gameDifficulty = 0;                    // [> 0, <= 10]
     int interstitialType = 0;  // 0: time rule only; otherwise the after-rewarded rule first
     int successEarnValue = 0;  // gold per level number for a win
     int failEarnValue = 0;     // gold per level number for a loss
-    int randomUnlockCost = 0;
-    int shopRewardMoney = 0;
+    int randomUnlockCost = 0;  // [>= 0]
+    int shopRewardMoney = 0;   // [>= 0]
     bool upgradeAvailable = false;
     bool verticalMovement = false;
     bool isScalingSystem = false;

@@ -18,7 +18,8 @@ namespace {
 constexpr const char* kDefaults = R"(
   "interstitialStartLevel": 7, "gameDifficulty": 2.5, "progressionRate": 5,
   "isScalingSystem": true, "verticalMovement": false, "interstitialTimeInterval": 60,
-  "manPowerCostArray": "50*60", "successEarnValue": 10)";
+  "manPowerCostArray": "50*60", "successEarnValue": 10, "getButtonDelay": 1.5,
+  "randomUnlockCost": 300, "shopRewardMoney": 150)";
 
 struct ReadCase {
     const char* what;
@@ -48,6 +49,9 @@ const auto scaling = [](const RemoteConfigManager& r) { return S(r.isScalingSyst
 const auto vertical = [](const RemoteConfigManager& r) { return S(r.verticalMovement); };
 const auto interval = [](const RemoteConfigManager& r) { return S(r.interstitialTimeInterval); };
 const auto prices = [](const RemoteConfigManager& r) { return r.manPowerCostArray; };
+const auto delay = [](const RemoteConfigManager& r) { return S(r.getButtonDelay); };
+const auto unlock = [](const RemoteConfigManager& r) { return S(r.randomUnlockCost); };
+const auto reward = [](const RemoteConfigManager& r) { return S(r.shopRewardMoney); };
 
 void PrintTo(const ReadCase& c, std::ostream* os) {
     *os << c.what;
@@ -101,7 +105,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"rate_unreadable_keeps_default", "Progression_Rate", "x", rate, "5"},
         ReadCase{"rate", "Progression_Rate", "3", rate, "3"},
         ReadCase{"difficulty_0_keeps_default", "Game_Difficulty", "0", difficulty, "2.5"},
-        ReadCase{"difficulty_negative_keeps_default", "Game_Difficulty", "-1", difficulty, "2.5"}),
+        ReadCase{"difficulty_negative_keeps_default", "Game_Difficulty", "-1", difficulty, "2.5"},
+        ReadCase{"difficulty_huge_keeps_default", "Game_Difficulty", "1e20", difficulty, "2.5"},
+        ReadCase{"difficulty_not_a_number_keeps_default", "Game_Difficulty", "nan", difficulty,
+                 "2.5"},
+        ReadCase{"difficulty_10", "Game_Difficulty", "10", difficulty, "10"},
+        ReadCase{"delay", "Get_button_delay", "3", delay, "3"},
+        ReadCase{"delay_huge_keeps_default", "Get_button_delay", "1e9", delay, "1.5"},
+        ReadCase{"delay_negative_keeps_default", "Get_button_delay", "-2", delay, "1.5"},
+        ReadCase{"unlock_cost_negative_keeps_default", "Random_Unlock_Cost", "-50", unlock,
+                 "300"},
+        ReadCase{"unlock_cost_0", "Random_Unlock_Cost", "0", unlock, "0"},
+        ReadCase{"reward_negative_keeps_default", "Shop_Reward_Money", "-50", reward, "150"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(FlowScene, RemoteValuesAreReadAgainOnEveryLoadAndRwWatchedOutlivesIt) {
