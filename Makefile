@@ -69,7 +69,7 @@ FUZZ_TARGETS := level scene remote_values scenario
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DHORDELINE_FUZZ=ON \
-		-DHORDELINE_TESTS=OFF -DHORDELINE_BENCH=OFF -DHORDELINE_WERROR=OFF
+		-DHORDELINE_TESTS=OFF -DHORDELINE_BENCH=OFF
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 
 fuzz: fuzz-build

@@ -87,7 +87,8 @@ void SceneCollector::Visit(const Transform& t, const Body* carry, RenderList& ou
     // typeid, not dynamic_cast: this runs for every object of every frame.
     for (const auto& c : go.components()) {
         if (!c->enabled()) continue;
-        const std::type_info& type = typeid(*c);
+        const Component& component = *c;  // bound first: typeid of `*c` reads as a side effect
+        const std::type_info& type = typeid(component);
         if (type == typeid(MeshRenderer))
             renderer = static_cast<const MeshRenderer*>(c.get());
         else if (type == typeid(Animator))

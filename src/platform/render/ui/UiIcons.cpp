@@ -12,7 +12,6 @@ namespace hl {
 namespace {
 
 constexpr Color kDark{0.16f, 0.17f, 0.2f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
 
 Color Shade(const Color& c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
