@@ -30,6 +30,13 @@ const char* const kKeys[] = {
     "Interstitial_Type",
 };
 
+// `count` copies of `item` joined by "*".
+std::string List(const char* item, int count) {
+    std::string list = item;
+    for (int i = 1; i < count; ++i) list += std::string("*") + item;
+    return list;
+}
+
 nlohmann::json Everywhere(const nlohmann::json& value) {
     nlohmann::json all = nlohmann::json::object();
     for (const char* key : kKeys) all[key] = value;
@@ -52,8 +59,14 @@ TEST(AppBadRemoteValues, TheGamePlaysOnAndKeepsItsProgress) {
                         {"Boss_Upgrade_Prices", "*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*"},
                         {"Earn_Upgrade_Prices", "a*b*c*d*e*f*g*h*i*j*k*l*m*n*o*p*q*r*s"},
                         {"Progression_Weapon_Order", "3*x*99*-1"},
+                        {"Random_Unlock_Cost", "-100"},
+                        {"Shop_Reward_Money", "-100"},
                         {"Progression_Rate", 0},
                         {"Game_Difficulty", -2}}},
+        {"negative prices",
+         nlohmann::json{{"Manpower_Upgrade_Prices", List("-5", 19)},
+                        {"Boss_Upgrade_Prices", List("-5", 19)},
+                        {"Earn_Upgrade_Prices", List("-5", 19)}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

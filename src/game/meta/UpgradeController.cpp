@@ -96,8 +96,12 @@ bool UpgradeController::ReadRemoteCosts(const std::string& manpower, const std::
         !ParseIntList(boss, '*', lists[2]))
         return false;
     constexpr size_t kRemoteCount = kPriceCount - 1;  // the maximum level's price is never paid
-    for (const auto& list : lists)
+    for (const auto& list : lists) {
         if (list.size() < kRemoteCount) return false;
+        // A negative price would pay the player for buying.
+        if (std::any_of(list.begin(), list.begin() + kRemoteCount, [](int p) { return p < 0; }))
+            return false;
+    }
     Costs* outs[3] = {&manpowerOut, &earnOut, &bossOut};
     for (int l = 0; l < 3; ++l) std::copy_n(lists[l].begin(), kRemoteCount, outs[l]->begin());
     return true;

@@ -260,7 +260,10 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"earn_too_short", List(100, 19), List(200, 18), List(300, 19), false},
         CostCase{"boss_not_integer", List(100, 19), List(200, 19), List(300, 19, "3.5"), false},
         CostCase{"manpower_word", List(100, 19, "free"), List(200, 19), List(300, 19), false},
-        CostCase{"empty_element", List(100, 19) + "**", List(200, 19), List(300, 19), false}));
+        CostCase{"empty_element", List(100, 19) + "**", List(200, 19), List(300, 19), false},
+        CostCase{"earn_negative_price", List(100, 19), List(200, 19, "-5"), List(300, 19), false},
+        CostCase{"negative_past_the_nineteenth_is_unread", List(100, 19) + "*-5", List(200, 19),
+                 List(300, 19), true}));
 
 TEST_F(UpgradeControllerTest, RemoteListsPriceTheButtons) {
     LoadLevelTwo(100, "\"manPowerCostArray\": \"" + List(70, 20) + "\", \"earnCostArray\": \"" +
