@@ -234,8 +234,8 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
                   err);
         } else {
             // A player would be stuck on the claim panel: say so rather than pass it by.
-            if (ended()) err << "autoplay: the collect button did not show after level " << number
-                             << '\n';
+            if (ended())
+                err << "autoplay: the collect button did not show after level " << number << '\n';
             if (!last) reset();
         }
         if (last) continue;

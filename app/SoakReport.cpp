@@ -39,8 +39,7 @@ struct Sums {
 // The first window's and the last window's means of value/count, over the templates played in
 // both and weighted by how much of the last window each took. False when none is in both.
 bool LikeForLike(const std::vector<SoakLevel>& levels, size_t window,
-                 const std::function<Sums(const SoakLevel&)>& take, double& first,
-                 double& last) {
+                 const std::function<Sums(const SoakLevel&)>& take, double& first, double& last) {
     std::map<int, Sums> early, late;
     for (size_t i = 0; i < window; ++i) {
         const Sums s = take(levels[i]);
@@ -117,11 +116,12 @@ std::vector<SoakCheck> CheckSoak(int requested, const std::vector<SoakLevel>& le
 
     SoakCheck pools{"pools", true, dead == 0, std::to_string(dead) + " dead entries"};
     double firstPeak = 0, lastPeak = 0;
-    if (windowed &&
-        LikeForLike(
-            levels, window,
-            [](const SoakLevel& l) { return Sums{static_cast<double>(l.poolPeak), 1}; },
-            firstPeak, lastPeak)) {
+    if (windowed && LikeForLike(
+                        levels, window,
+                        [](const SoakLevel& l) {
+                            return Sums{static_cast<double>(l.poolPeak), 1};
+                        },
+                        firstPeak, lastPeak)) {
         const double grew = Change(firstPeak, lastPeak);
         if (grew > kSoakTolerance) pools.passed = false;
         pools.figure = Format("mean peak %.0f entries", firstPeak, 0, 0) + windows +
@@ -132,13 +132,12 @@ std::vector<SoakCheck> CheckSoak(int requested, const std::vector<SoakLevel>& le
 
     SoakCheck cost{"frame cost", windowed, true, {}};
     double first = 0, last = 0;
-    if (windowed &&
-        !LikeForLike(
-            levels, window,
-            [](const SoakLevel& l) {
-                return Sums{l.frameSeconds, static_cast<double>(l.frames)};
-            },
-            first, last)) {
+    if (windowed && !LikeForLike(
+                        levels, window,
+                        [](const SoakLevel& l) {
+                            return Sums{l.frameSeconds, static_cast<double>(l.frames)};
+                        },
+                        first, last)) {
         cost.passed = false;
         cost.figure = "no level template played in both windows";
     } else {
@@ -186,8 +185,8 @@ void WriteSoakCsv(const std::vector<SoakLevel>& levels, std::ostream& out) {
     for (size_t i = 0; i < levels.size(); ++i) {
         const SoakLevel& l = levels[i];
         std::snprintf(row, sizeof row, "%zu,%d,%lld,%.6f,%zu,%zu,%lld,%lld,%zu,%zu\n", i + 1,
-                      l.levelTemplate, static_cast<long long>(l.frames), l.frameSeconds,
-                      l.poolPeak, l.deadPoolEntries, static_cast<long long>(l.residentBytes),
+                      l.levelTemplate, static_cast<long long>(l.frames), l.frameSeconds, l.poolPeak,
+                      l.deadPoolEntries, static_cast<long long>(l.residentBytes),
                       static_cast<long long>(l.heapBytes), l.sceneObjects, l.liveObjects);
         out << row;
     }

@@ -18,15 +18,15 @@ using ::testing::Not;
 
 // Every remote key the game reads.
 const char* const kKeys[] = {
-    "Manpower_Upgrade_Prices", "Boss_Upgrade_Prices",
-    "Earn_Upgrade_Prices",     "Progression_Weapon_Order",
-    "Random_Unlock_Cost",      "Game_Difficulty",
-    "Shop_Reward_Money",       "Success_Earning_Value",
-    "Progression_Rate",        "Fail_Earning_Value",
-    "Upgrade_Button_State",    "Vertical_Movement",
-    "Interstitial_start_level", "Interstitial_before_levelCompleted",
+    "Manpower_Upgrade_Prices",   "Boss_Upgrade_Prices",
+    "Earn_Upgrade_Prices",       "Progression_Weapon_Order",
+    "Random_Unlock_Cost",        "Game_Difficulty",
+    "Shop_Reward_Money",         "Success_Earning_Value",
+    "Progression_Rate",          "Fail_Earning_Value",
+    "Upgrade_Button_State",      "Vertical_Movement",
+    "Interstitial_start_level",  "Interstitial_before_levelCompleted",
     "Characters_Scaling_System", "Interstitial_time_interval",
-    "Interstitial_before_RW",  "Get_button_delay",
+    "Interstitial_before_RW",    "Get_button_delay",
     "Interstitial_Type",
 };
 
@@ -55,18 +55,18 @@ TEST(AppBadRemoteValues, TheGamePlaysOnAndKeepsItsProgress) {
         {"huge", Everywhere(1e300)},
         {"beyond int", Everywhere("99999999999999999999")},
         {"malformed lists",
-         nlohmann::json{{"Manpower_Upgrade_Prices", "10*20"},
-                        {"Boss_Upgrade_Prices", "*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*"},
-                        {"Earn_Upgrade_Prices", "a*b*c*d*e*f*g*h*i*j*k*l*m*n*o*p*q*r*s"},
-                        {"Progression_Weapon_Order", "3*x*99*-1"},
-                        {"Random_Unlock_Cost", "-100"},
-                        {"Shop_Reward_Money", "-100"},
-                        {"Progression_Rate", 0},
-                        {"Game_Difficulty", -2}}},
-        {"negative prices",
-         nlohmann::json{{"Manpower_Upgrade_Prices", List("-5", 19)},
-                        {"Boss_Upgrade_Prices", List("-5", 19)},
-                        {"Earn_Upgrade_Prices", List("-5", 19)}}},
+         nlohmann::json{
+             {"Manpower_Upgrade_Prices", "10*20"},
+             {"Boss_Upgrade_Prices", "*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*-5*"},
+             {"Earn_Upgrade_Prices", "a*b*c*d*e*f*g*h*i*j*k*l*m*n*o*p*q*r*s"},
+             {"Progression_Weapon_Order", "3*x*99*-1"},
+             {"Random_Unlock_Cost", "-100"},
+             {"Shop_Reward_Money", "-100"},
+             {"Progression_Rate", 0},
+             {"Game_Difficulty", -2}}},
+        {"negative prices", nlohmann::json{{"Manpower_Upgrade_Prices", List("-5", 19)},
+                                           {"Boss_Upgrade_Prices", List("-5", 19)},
+                                           {"Earn_Upgrade_Prices", List("-5", 19)}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "RunHordeline.h"
-#include "support/TempDir.h"
 #include "SoakReport.h"
+#include "support/TempDir.h"
 
 namespace hl::test {
 namespace {

@@ -113,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"delay", "Get_button_delay", "3", delay, "3"},
         ReadCase{"delay_huge_keeps_default", "Get_button_delay", "1e9", delay, "1.5"},
         ReadCase{"delay_negative_keeps_default", "Get_button_delay", "-2", delay, "1.5"},
-        ReadCase{"unlock_cost_negative_keeps_default", "Random_Unlock_Cost", "-50", unlock,
-                 "300"},
+        ReadCase{"unlock_cost_negative_keeps_default", "Random_Unlock_Cost", "-50", unlock, "300"},
         ReadCase{"unlock_cost_0", "Random_Unlock_Cost", "0", unlock, "0"},
         ReadCase{"reward_negative_keeps_default", "Shop_Reward_Money", "-50", reward, "150"}),
     [](const auto& info) { return std::string(info.param.what); });
