@@ -44,4 +44,17 @@ class KeyValueStore {
     virtual std::string LastError() const = 0;
 };
 
+// "int", "real" or "text", as the store tool and the write trace name the types.
+inline const char* TypeName(KeyValueStore::Type type) {
+    switch (type) {
+        case KeyValueStore::Type::Int:
+            return "int";
+        case KeyValueStore::Type::Real:
+            return "real";
+        case KeyValueStore::Type::Text:
+            return "text";
+    }
+    return "?";
+}
+
 }  // namespace hl

@@ -207,18 +207,6 @@ void AppendEscaped(std::string& line, std::string_view text) {
     }
 }
 
-const char* KindName(Type type) {
-    switch (type) {
-        case Type::Int:
-            return "int";
-        case Type::Real:
-            return "real";
-        case Type::Text:
-            return "text";
-    }
-    return "?";
-}
-
 std::string ValueText(const KeyValueStore::Entry& entry) {
     switch (entry.type) {
         case Type::Int:
@@ -443,9 +431,9 @@ void SqliteStore::Trace(const char* phase, uint64_t n, std::string_view kind, st
 bool SqliteStore::Write(const Entry& entry) {
     const uint64_t n = traceFd_ >= 0 ? ++traceCount_ : 0;
     const std::string value = traceFd_ >= 0 ? ValueText(entry) : std::string();
-    if (n) Trace("try", n, KindName(entry.type), entry.key, value);
+    if (n) Trace("try", n, TypeName(entry.type), entry.key, value);
     const bool ok = WriteRow(entry);
-    if (n) Trace(ok ? "ok" : "fail", n, KindName(entry.type), entry.key, value);
+    if (n) Trace(ok ? "ok" : "fail", n, TypeName(entry.type), entry.key, value);
     return ok;
 }
 

@@ -20,18 +20,6 @@ std::string Quoted(std::string_view text) {
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-const char* TypeName(Type type) {
-    switch (type) {
-        case Type::Int:
-            return "int";
-        case Type::Real:
-            return "real";
-        case Type::Text:
-            return "text";
-    }
-    return "?";
-}
-
 // The float's shortest decimal, so 1.5f prints as 1.5 rather than its double expansion.
 std::string RealText(float value) {
     if (!std::isfinite(value)) return "null";
