@@ -1,5 +1,8 @@
 #include "support/SceneFixture.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeInfo.h"
@@ -7,6 +10,10 @@
 #include "platform/data/SceneLoader.h"
 
 namespace hl::test {
+
+std::string SourcePath(const std::string& path) {
+    return std::string(HORDELINE_SOURCE_DIR) + "/" + path;
+}
 
 std::string Describe(const DataErrors& errors) {
     std::string s;
@@ -44,6 +51,25 @@ bool SceneFixture::LoadTemplates(const std::vector<std::string>& files) {
     if (templates.Load(files, errors) && errors.empty()) return true;
     ADD_FAILURE() << "the templates did not load:\n" << Describe(errors);
     return false;
+}
+
+void SceneFixture::LoadShippedScene(int frames, const std::string& from, const std::string& to) {
+    const std::string file = SourcePath("data/scenes/game.json");
+    DataErrors errors;
+    auto doc = SceneDocument::Read(file, errors);
+    ASSERT_TRUE(doc) << Describe(errors);
+    ASSERT_TRUE(LoadTemplates(doc->TemplateFiles()));
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string json = text.str();
+    if (!from.empty()) {
+        const size_t at = json.find(from);
+        ASSERT_NE(at, std::string::npos) << "the scene holds no " << from;
+        json.replace(at, from.size(), to);
+    }
+    ASSERT_TRUE(Load(json, file));
+    Step(frames);
 }
 
 }  // namespace hl::test

@@ -28,11 +28,19 @@ class SceneFixture : public ::testing::Test {
     bool Load(std::string_view json, const std::string& fileName = "test.json");
     // Loads template files into templates; failures as for Load.
     bool LoadTemplates(const std::vector<std::string>& files);
+    // The game's own scene, data/scenes/game.json, with its templates, then `frames` frames
+    // (the game's types must be registered). When `from` is given, that text of the file is
+    // replaced by `to` first, as the command line's --set would switch a value; the test fails
+    // if the file does not hold it.
+    void LoadShippedScene(int frames, const std::string& from = "", const std::string& to = "");
 
     // Destroyed in this order: the scene first, then the templates it may refer to.
     TemplateLibrary templates;
     Scene scene;
 };
+
+// A path below the source tree ("data/scenes/game.json").
+std::string SourcePath(const std::string& path);
 
 // "file: /pointer: message" lines, one per error.
 std::string Describe(const DataErrors& errors);

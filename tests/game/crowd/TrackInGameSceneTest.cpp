@@ -1,8 +1,6 @@
 // The first level of the game scene run through its gates, pickup and finish line.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "CrowdFixture.h"
@@ -11,25 +9,13 @@
 #include "game/crowd/PathFollower.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
-#include "platform/data/SceneDocument.h"
 
 namespace hl::test {
 namespace {
 
 class TrackInGameSceneTest : public CrowdStoreFixture {
   protected:
-    void LoadGame() {
-        const std::string file = std::string(HORDELINE_SOURCE_DIR) + "/data/scenes/game.json";
-        DataErrors errors;
-        auto doc = SceneDocument::Read(file, errors);
-        ASSERT_TRUE(doc) << Describe(errors);
-        ASSERT_TRUE(LoadTemplates(doc->TemplateFiles()));
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_TRUE(Load(text.str(), file));
-        Step(10);
-    }
+    void LoadGame() { LoadShippedScene(10); }
     // Runs until the follower has travelled past distance, steering the crowd to x.
     void RunTo(float distance, float x) {
         PathFollower* follower = PathFollower::instance.get();

@@ -1,13 +1,5 @@
 #include "ShopScene.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "game/GameTypes.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/RemoteConfigManager.h"
-#include "platform/data/SceneDocument.h"
-#include "platform/services/EventsLog.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 
@@ -55,63 +47,21 @@ constexpr const char* kScene = R"({"objects": [
        "argument": true}]}}}]}
 ]})";
 
-std::string Source(const std::string& path) {
-    return std::string(HORDELINE_SOURCE_DIR) + "/" + path;
-}
-
 }  // namespace
-
-void ShopScene::SetUp() {
-    SceneFixture::SetUp();
-    RegisterGameTypes(TypeRegistry::Get());
-    std::string notice, error;
-    store = SqliteStore::Open(dir.Path().string(), notice, error);
-    ASSERT_TRUE(store) << error;
-    SaveStore::Use(store.get());
-    ServiceOptions o;
-    o.saveDir = dir.Path().string();
-    o.servicesFile = Source("data/services.json");
-    host = StartServices(o, error);
-    ASSERT_TRUE(host) << error;
-    host->Attach(scene);
-    GameManager::LevelPlayTimer = 0;
-    RemoteConfigManager::RwWatched = false;
-}
-
-void ShopScene::TearDown() {
-    SceneFixture::TearDown();
-    host.reset();
-    SaveStore::Use(nullptr);
-    store.reset();
-    GameManager::LevelPlayTimer = 0;
-    RemoteConfigManager::RwWatched = false;
-}
 
 void ShopScene::LoadGame(const std::string& remote, const std::string& km) {
     remote_ = remote;
     km_ = km;
     if (!templatesLoaded_) {
-        ASSERT_TRUE(LoadTemplates({Source("tests/game/meta/data/shop_world.json"),
-                                   Source("data/ui/upgrades.json"), Source("data/ui/shop.json")}));
+        ASSERT_TRUE(
+            LoadTemplates({SourcePath("tests/game/meta/data/shop_world.json"),
+                           SourcePath("data/ui/upgrades.json"), SourcePath("data/ui/shop.json")}));
         templatesLoaded_ = true;
     }
     std::string json = kScene;
     json.replace(json.find("%REMOTE%"), 8, remote.empty() ? "" : ", " + remote);
     json.replace(json.find("%KM%"), 4, km);
     ASSERT_TRUE(Load(json, "shop_scene.json"));
-    Step(3);
-}
-
-void ShopScene::LoadGameScene() {
-    const std::string file = Source("data/scenes/game.json");
-    DataErrors errors;
-    auto doc = SceneDocument::Read(file, errors);
-    ASSERT_TRUE(doc) << Describe(errors);
-    ASSERT_TRUE(LoadTemplates(doc->TemplateFiles()));
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    ASSERT_TRUE(Load(text.str(), file));
     Step(3);
 }
 
@@ -149,24 +99,6 @@ ShopItem& ShopScene::WeaponCell(int i) {
 
 ShopItem& ShopScene::CharacterCell(int i) {
     return *shop().characterItems.at(static_cast<size_t>(i));
-}
-
-std::vector<Json> ShopScene::Events(const std::string& service, const std::string& kind) const {
-    std::vector<Json> out;
-    std::ifstream in(host->events().path());
-    std::string line;
-    while (std::getline(in, line)) {
-        Json j;
-        std::string error;
-        if (!ParseJson(line, j, error)) {
-            ADD_FAILURE() << "events log line is not JSON: " << line;
-            continue;
-        }
-        if (j.value("service", "") != service) continue;
-        if (!kind.empty() && j.value("kind", "") != kind) continue;
-        out.push_back(std::move(j));
-    }
-    return out;
 }
 
 std::vector<Json> ShopScene::Custom(const std::string& name) const {

@@ -2,7 +2,6 @@
 // The main panel's upgrade buttons and the shop panel as the game lays them out, with the game
 // manager, the gold display and a small crowd, on the local services (events log, ads) and a
 // real save file in a temporary folder.
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,32 +10,23 @@
 #include "game/meta/ShopController.h"
 #include "game/meta/ShopItem.h"
 #include "game/meta/UpgradeController.h"
-#include "platform/data/Json.h"
-#include "platform/services/LocalAds.h"
-#include "platform/services/ServiceHost.h"
-#include "platform/store/SqliteStore.h"
-#include "support/SceneFixture.h"
-#include "support/TempDir.h"
+#include "support/GameServicesFixture.h"
 
 namespace hl::test {
 
-class ShopScene : public SceneFixture {
+class ShopScene : public GameServicesFixture {
   protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // Loads the game scene and runs its first frames. remote: extra remote values as JSON
     // members ("randomUnlockCost": 300); km: extra members of the ads manager, each ending
     // with a comma.
     void LoadGame(const std::string& remote = "", const std::string& km = "");
     // The shipped game scene (data/scenes/game.json) instead, with its own templates.
-    void LoadGameScene();
+    void LoadGameScene() { LoadShippedScene(3); }
     void Reload();
 
     UpgradeController& upgrades() { return *UpgradeController::Instance; }
     ShopController& shop() { return *ShopController::instance; }
     CharacterParent& crowd() { return *CharacterParent::instance; }
-    LocalAds& ads() { return host->ads(); }
 
     GameObject& Get(std::string_view path);
     bool Active(std::string_view path);
@@ -46,14 +36,8 @@ class ShopScene : public SceneFixture {
     ShopItem& WeaponCell(int i);
     ShopItem& CharacterCell(int i);
 
-    // Events of the events log so far with the given service and, if not empty, kind.
-    std::vector<Json> Events(const std::string& service, const std::string& kind = "") const;
     // Custom analytics events of that name.
     std::vector<Json> Custom(const std::string& name) const;
-
-    TempDir dir;
-    std::unique_ptr<SqliteStore> store;
-    std::unique_ptr<ServiceHost> host;
 
   private:
     std::string remote_, km_;

@@ -1,15 +1,9 @@
 #include "UIManagerScene.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
-#include "game/GameTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
-#include "game/flow/RemoteConfigManager.h"
-#include "platform/data/SceneDocument.h"
-#include "platform/services/EventsLog.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 
@@ -100,43 +94,16 @@ constexpr const char* kScene = R"({"objects": [
       {"name": "Ok", "active": false, "components": {"Button": {}}}]}]}
 ]})";
 
-std::string Source(const std::string& path) {
-    return std::string(HORDELINE_SOURCE_DIR) + "/" + path;
-}
-
 }  // namespace
 
 void UIManagerScene::SetUp() {
-    SceneFixture::SetUp();
-    RegisterGameTypes(TypeRegistry::Get());
-    std::string notice, error;
-    store = SqliteStore::Open(dir.Path().string(), notice, error);
-    ASSERT_TRUE(store) << error;
-    SaveStore::Use(store.get());
-    ServiceOptions o;
-    o.saveDir = dir.Path().string();
-    o.servicesFile = Source("data/services.json");
-    o.audioFolder = Source("data/audio");
-    host = StartServices(o, error);
-    ASSERT_TRUE(host) << error;
-    host->Attach(scene);
+    GameServicesFixture::SetUp();
     scene.SetReloader([this](Scene&) { reloaded = true; });
-    GameManager::LevelPlayTimer = 0;
-    RemoteConfigManager::RwWatched = false;
-}
-
-void UIManagerScene::TearDown() {
-    SceneFixture::TearDown();
-    host.reset();
-    SaveStore::Use(nullptr);
-    store.reset();
-    GameManager::LevelPlayTimer = 0;
-    RemoteConfigManager::RwWatched = false;
 }
 
 void UIManagerScene::LoadGame(const std::string& remote, const std::string& km) {
     if (!templatesLoaded_) {
-        ASSERT_TRUE(LoadTemplates({Source("tests/game/flow/data/flow_levels.json")}));
+        ASSERT_TRUE(LoadTemplates({SourcePath("tests/game/flow/data/flow_levels.json")}));
         templatesLoaded_ = true;
     }
     std::string json = kScene;
@@ -144,26 +111,6 @@ void UIManagerScene::LoadGame(const std::string& remote, const std::string& km) 
     json.replace(json.find("%KM%"), 4, km);
     ASSERT_TRUE(Load(json, "ui_manager.json"));
     Step(2);
-}
-
-void UIManagerScene::LoadGameScene(bool testMode) {
-    const std::string file = Source("data/scenes/game.json");
-    DataErrors errors;
-    auto doc = SceneDocument::Read(file, errors);
-    ASSERT_TRUE(doc) << Describe(errors);
-    ASSERT_TRUE(LoadTemplates(doc->TemplateFiles()));
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string json = text.str();
-    if (testMode) {
-        const std::string off = "\"testMode\": false";
-        const size_t at = json.find(off);
-        ASSERT_NE(at, std::string::npos) << "the scene sets no test-mode switch";
-        json.replace(at, off.size(), "\"testMode\": true");
-    }
-    ASSERT_TRUE(Load(json, file));
-    Step(3);
 }
 
 void UIManagerScene::StoreProgress(int counter, int gold) {
@@ -209,36 +156,6 @@ void UIManagerScene::EndLevel(bool won, float seconds) {
     else
         LevelController::instance->LevelFail();
     RunSeconds(seconds);
-}
-
-std::vector<Json> UIManagerScene::Analytics(const std::string& kind) const {
-    std::vector<Json> out;
-    std::ifstream in(host->events().path());
-    std::string line;
-    while (std::getline(in, line)) {
-        Json j;
-        std::string error;
-        if (!ParseJson(line, j, error)) {
-            ADD_FAILURE() << "events log line is not JSON: " << line;
-            continue;
-        }
-        if (j.value("service", "") == "analytics" && j.value("kind", "") == kind)
-            out.push_back(std::move(j));
-    }
-    return out;
-}
-
-std::vector<std::string> UIManagerScene::AdSteps() const {
-    std::vector<std::string> out;
-    std::ifstream in(host->events().path());
-    std::string line;
-    while (std::getline(in, line)) {
-        Json j;
-        std::string error;
-        if (ParseJson(line, j, error) && j.value("service", "") == "ads")
-            out.push_back(j.value("kind", "") + "/" + j.value("name", ""));
-    }
-    return out;
 }
 
 }  // namespace hl::test

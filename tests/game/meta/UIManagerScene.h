@@ -3,25 +3,18 @@
 // a one-level template, the remote values, the ads manager, a shop of five weapon cells, the
 // upgrade buttons' level labels and a main camera with its shop glide; on the local services
 // (events log, ads) and a real save file in a temporary folder.
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/meta/UIManager.h"
-#include "platform/data/Json.h"
-#include "platform/services/LocalAds.h"
-#include "platform/services/ServiceHost.h"
-#include "platform/store/SqliteStore.h"
-#include "support/SceneFixture.h"
-#include "support/TempDir.h"
+#include "support/GameServicesFixture.h"
 
 namespace hl::test {
 
-class UIManagerScene : public SceneFixture {
+class UIManagerScene : public GameServicesFixture {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Loads the scene and runs its first frames. remote: extra remote values as JSON members
     // ("progressionRate": 3); km: extra members of the ads manager, likewise.
@@ -29,13 +22,17 @@ class UIManagerScene : public SceneFixture {
 
     // The game's own scene, data/scenes/game.json, with its templates; testMode switches the
     // ads manager's test mode on as the command line's --set would.
-    void LoadGameScene(bool testMode = false);
+    void LoadGameScene(bool testMode = false) {
+        if (testMode)
+            LoadShippedScene(3, "\"testMode\": false", "\"testMode\": true");
+        else
+            LoadShippedScene(3);
+    }
 
     // A first run already played: the defaults written, level `counter` next.
     void StoreProgress(int counter, int gold);
 
     UIManager& ui() { return *UIManager::Instance; }
-    LocalAds& ads() { return host->ads(); }
 
     // The object at path; a test failure when there is none.
     GameObject* Get(std::string_view path);
@@ -49,13 +46,7 @@ class UIManagerScene : public SceneFixture {
     bool reloaded = false;
 
     // Analytics events of the log so far of the given kind ("custom", "transaction").
-    std::vector<Json> Analytics(const std::string& kind) const;
-    // "kind/name" of every "ads" event so far ("rewarded/shown").
-    std::vector<std::string> AdSteps() const;
-
-    TempDir dir;
-    std::unique_ptr<SqliteStore> store;
-    std::unique_ptr<ServiceHost> host;
+    std::vector<Json> Analytics(const std::string& kind) const { return Events("analytics", kind); }
 
   private:
     bool templatesLoaded_ = false;

@@ -1,21 +1,14 @@
 #pragma once
 // The ads, analytics and sound managers in a small game scene, on the real local services (ads,
 // analytics, haptics and the events log of a run) and a real save file in a temporary folder.
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "game/GameTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/services/KestovaManager.h"
-#include "platform/data/Json.h"
-#include "platform/services/LocalAds.h"
-#include "platform/services/ServiceHost.h"
 #include "platform/store/SaveStore.h"
-#include "platform/store/SqliteStore.h"
-#include "support/SceneFixture.h"
-#include "support/TempDir.h"
+#include "support/GameServicesFixture.h"
 
 namespace hl::test {
 
@@ -42,34 +35,11 @@ inline constexpr const char* kServicesScene = R"({"objects": [
       {"name": "GreenOn", "active": false}, {"name": "GreenOff"}]}]}
 ]})";
 
-class ServicesScene : public SceneFixture {
+class ServicesScene : public GameServicesFixture {
   protected:
     void SetUp() override {
-        SceneFixture::SetUp();
-        RegisterGameTypes(TypeRegistry::Get());
-        std::string notice, error;
-        store = SqliteStore::Open(dir.Path().string(), notice, error);
-        ASSERT_TRUE(store) << error;
-        SaveStore::Use(store.get());
-        ServiceOptions o;
-        o.saveDir = dir.Path().string();
-        o.servicesFile = std::string(HORDELINE_SOURCE_DIR) + "/data/services.json";
-        o.audioFolder = std::string(HORDELINE_SOURCE_DIR) + "/data/audio";
-        host = StartServices(o, error);
-        ASSERT_TRUE(host) << error;
-        host->Attach(scene);
-        GameManager::LevelPlayTimer = 0;
-        RemoteConfigManager::RwWatched = false;
-        ASSERT_TRUE(LoadTemplates(
-            {std::string(HORDELINE_SOURCE_DIR) + "/tests/game/services/data/services_level.json"}));
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        host.reset();
-        SaveStore::Use(nullptr);
-        store.reset();
-        GameManager::LevelPlayTimer = 0;
-        RemoteConfigManager::RwWatched = false;
+        GameServicesFixture::SetUp();
+        ASSERT_TRUE(LoadTemplates({SourcePath("tests/game/services/data/services_level.json")}));
     }
 
     // Loads the scene and runs `frames` frames. km and remoteValues: extra JSON members of the
@@ -84,9 +54,14 @@ class ServicesScene : public SceneFixture {
         ASSERT_TRUE(Load(json, "services.json"));
         Step(frames);
     }
-    // The game's own scene, data/scenes/game.json, with its templates; `creative` switches the
-    // creative build on as the command line's --set would.
-    void LoadGameScene(bool creative, int frames = 3);
+    // The game's own scene with its templates; `creative` switches the creative build on as
+    // the command line's --set would.
+    void LoadGameScene(bool creative, int frames = 3) {
+        if (creative)
+            LoadShippedScene(frames, "\"isCreativeBuild\": false", "\"isCreativeBuild\": true");
+        else
+            LoadShippedScene(frames);
+    }
 
     // The next scene load with the same settings: objects go, statics and the store stay.
     void Reload(int frames = 2) {
@@ -96,16 +71,6 @@ class ServicesScene : public SceneFixture {
     }
 
     KestovaManager& km() { return *KestovaManager::instance; }
-    LocalAds& ads() { return host->ads(); }
-
-    // Events of `service` written so far, in order.
-    std::vector<Json> Events(const std::string& service) const;
-    // "kind/name" of every "ads" event so far ("rewarded/shown", "banner/loaded").
-    std::vector<std::string> AdSteps() const;
-
-    TempDir dir;
-    std::unique_ptr<SqliteStore> store;
-    std::unique_ptr<ServiceHost> host;
 
   private:
     std::string km_, remote_;
