@@ -2,12 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "AutoplaySteering.h"
-#include "game/GameTypes.h"
 #include "game/crowd/CharacterParent.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/store/SaveStore.h"
-#include "support/SceneFixture.h"
+#include "support/GameWorldFixture.h"
 
 namespace hl::test {
 namespace {
@@ -27,19 +23,7 @@ const char* const kTrack = R"({"objects": [
    "components": {"BoxCollider": {"size": [2, 2, 2]}}}
 ]})";
 
-class AutoplaySteeringTest : public SceneFixture {
-  protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        RegisterGameTypes(TypeRegistry::Get());
-        SaveStore::Use(&store);
-    }
-    void TearDown() override {
-        SaveStore::Use(nullptr);
-        SceneFixture::TearDown();
-    }
-    MemoryStore store;
-};
+using AutoplaySteeringTest = GameWorldFixture;
 
 TEST_F(AutoplaySteeringTest, HeadsForTheBestGateAndAroundAHazardInItsLane) {
     ASSERT_TRUE(Load(kTrack));

@@ -1,48 +1,22 @@
 #pragma once
-// A zombie test scene: every game type registered, the real zombie and bullet templates, the
-// pools, a crowd without members whose count a test sets, and the remote difficulty.
+// A zombie test scene: the game's world with the remote difficulty a test chooses, and a crowd
+// whose count a test sets.
 #include <string>
 #include <string_view>
 
-#include "game/GameTypes.h"
 #include "game/combat/PoolController.h"
 #include "game/crowd/CharacterParent.h"
 #include "game/enemies/Enemy.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/store/SaveStore.h"
-#include "support/SceneFixture.h"
+#include "support/GameWorldFixture.h"
 
 namespace hl::test {
 
-class EnemyScene : public SceneFixture {
+class EnemyScene : public GameWorldFixture {
   protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        RegisterGameTypes(TypeRegistry::Get());
-        SaveStore::Use(&store);
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        SaveStore::Use(nullptr);
-    }
-
     bool LoadEnemies(float gameDifficulty = 1, std::string_view objects = "") {
-        const std::string dir = std::string(HORDELINE_SOURCE_DIR) + "/data/templates/";
-        if (!LoadTemplates({dir + "bullets.json", dir + "characters.json", dir + "zombies.json"}))
-            return false;
-        std::string json = R"({"objects": [
-          {"name": "RemoteConfigManager", "components": {"RemoteConfigManager": {"progressionRate": 5, "gameDifficulty": )" +
-                           std::to_string(gameDifficulty) + R"(}}},
-          {"name": "PoolController", "components": {"PoolController": {}}},
-          {"name": "Crowd", "components": {"CharacterParent": {}}})";
-        if (!objects.empty()) json += "," + std::string(objects);
-        json += "]}";
-        if (!Load(json)) return false;
-        Step(2);
-        return true;
+        return LoadWorld({}, gameDifficulty, objects);
     }
 
     void SetCrowd(int count) { CharacterParent::instance->characterCount = count; }
@@ -62,8 +36,6 @@ class EnemyScene : public SceneFixture {
         return *scene.Instantiate(*t, Vector3(0, 200, 0), Quaternion(1, 0, 0, 0));
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60 + 0.5f)); }
-
-    MemoryStore store;
 };
 
 }  // namespace hl::test

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/GameTypes.h"
 #include "game/combat/PoolController.h"
 #include "game/crowd/CharacterParent.h"
 #include "game/enemies/Enemy.h"
@@ -14,12 +13,9 @@
 #include "game/flow/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/core/TypeInfo.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Services.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/store/SaveStore.h"
-#include "support/SceneFixture.h"
+#include "support/GameWorldFixture.h"
 
 namespace hl::test {
 namespace {
@@ -107,43 +103,33 @@ struct RecordingAnalytics final : AnalyticsService {
 
 // Two spawners (the second hidden) in front of a crowd without members at the origin; the
 // spawner's values come in as JSON members.
-class SpawnerScene : public SceneFixture {
+class SpawnerScene : public GameWorldFixture {
   protected:
     void SetUp() override {
-        SceneFixture::SetUp();
-        RegisterGameTypes(TypeRegistry::Get());
-        SaveStore::Use(&store);
+        GameWorldFixture::SetUp();
         Services::Set set;
         set.analytics = &analytics;
         Services::Install(set);
     }
     void TearDown() override {
-        SceneFixture::TearDown();
-        SaveStore::Use(nullptr);
+        GameWorldFixture::TearDown();
         Services::Uninstall();
     }
 
     void LoadSpawners(const std::string& values, float gameDifficulty = 1) {
-        const std::string dir = std::string(HORDELINE_SOURCE_DIR) + "/data/templates/";
-        ASSERT_TRUE(LoadTemplates({dir + "bullets.json", dir + "characters.json",
-                                   dir + "zombies.json"}));
         const std::string spawner = R"({"EnemySpawner": {)" + values + "}}";
-        const std::string json = R"({"objects": [
-          {"name": "RemoteConfigManager", "components": {"RemoteConfigManager": {"progressionRate": 5, "gameDifficulty": )" +
-                                 std::to_string(gameDifficulty) + R"(}}},
-          {"name": "PoolController", "components": {"PoolController": {}}},
+        const std::string objects = R"(
           {"name": "GameManager", "components": {"GameManager": {}}},
-          {"name": "Crowd", "components": {"CharacterParent": {}}},
           {"name": "Level", "components": {"LevelController": {
              "enemySpawners": ["Level/Spawner_0", "Level/Spawner_1"]}},
            "children": [
              {"name": "Spawner_0", "position": [0, 0, 40], "rotation": [0, 180, 0],
-              "components": )" + spawner + R"(},
+              "components": )" +
+                                    spawner + R"(},
              {"name": "Spawner_1", "active": false, "position": [0, 0, 90],
-              "rotation": [0, 180, 0], "components": )" + spawner + R"(}]}
-        ]})";
-        ASSERT_TRUE(Load(json));
-        Step(2);
+              "rotation": [0, 180, 0], "components": )" +
+                                    spawner + R"(}]})";
+        ASSERT_TRUE(LoadWorld({}, gameDifficulty, objects));
     }
 
     EnemySpawner& first() {
@@ -161,7 +147,6 @@ class SpawnerScene : public SceneFixture {
         return go;
     }
 
-    MemoryStore store;
     RecordingAnalytics analytics;
 };
 

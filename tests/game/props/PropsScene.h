@@ -1,51 +1,21 @@
 #pragma once
-// A trap test scene: every game type registered, the real trap, character, zombie and bullet
-// templates, the pools, and a crowd without members, so that members and zombies placed by a
-// test act as in a level.
+// A trap test scene: the game's world with the real trap templates.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "game/GameTypes.h"
 #include "game/combat/CharacterController.h"
 #include "game/enemies/Enemy.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/store/SaveStore.h"
-#include "support/SceneFixture.h"
+#include "support/GameWorldFixture.h"
 
 namespace hl::test {
 
-class PropsScene : public SceneFixture {
+class PropsScene : public GameWorldFixture {
   protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        RegisterGameTypes(TypeRegistry::Get());
-        SaveStore::Use(&store);
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        SaveStore::Use(nullptr);
-    }
-
-    bool LoadProps(std::string_view objects = "") {
-        const std::string dir = std::string(HORDELINE_SOURCE_DIR) + "/data/templates/";
-        if (!LoadTemplates({dir + "bullets.json", dir + "characters.json", dir + "zombies.json",
-                            dir + "props.json"}))
-            return false;
-        std::string json = R"({"objects": [
-          {"name": "RemoteConfigManager", "components": {"RemoteConfigManager": {"progressionRate": 5, "gameDifficulty": 1}}},
-          {"name": "PoolController", "components": {"PoolController": {}}},
-          {"name": "Crowd", "components": {"CharacterParent": {}}})";
-        if (!objects.empty()) json += "," + std::string(objects);
-        json += "]}";
-        if (!Load(json)) return false;
-        Step(2);
-        return true;
-    }
+    bool LoadProps(std::string_view objects = "") { return LoadWorld({"props.json"}, 1, objects); }
 
     // A template placed as a level places it: at a point, turned by yaw degrees about up.
     GameObject& Place(std::string_view name, const Vector3& at = Vector3(0, 0, 0), float yaw = 0) {
@@ -78,8 +48,6 @@ class PropsScene : public SceneFixture {
         if (!t) ADD_FAILURE() << "no object " << path << " under " << root.name;
         return *t;
     }
-
-    MemoryStore store;
 };
 
 // Counts objects with a tag as they appear, frame by frame, though they are destroyed later.
