@@ -1,6 +1,8 @@
 #include "RunHordeline.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +23,14 @@ namespace hl::test {
 std::string HordelineExe() {
     if (const char* exe = std::getenv("HORDELINE_EXE"); exe && *exe) return exe;
     return HORDELINE_EXE;
+}
+
+void ExpectRefused(const std::vector<std::string>& args, const std::string& named) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const RunResult r = RunHordeline(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, ::testing::HasSubstr(named));
+    EXPECT_EQ(r.out, "");
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

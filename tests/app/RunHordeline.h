@@ -19,6 +19,10 @@ std::string HordelineExe();
 RunResult RunHordeline(const std::vector<std::string>& args,
                        const std::filesystem::path& workDir = {});
 
+// Runs `hordeline args...` and expects it refused as a bad command line: exit status 2, `named`
+// in what it said on stderr, nothing on stdout.
+void ExpectRefused(const std::vector<std::string>& args, const std::string& named);
+
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 

@@ -195,13 +195,7 @@ TEST(AppSim, BadCommandLinesAreRefusedNamingWhatIsWrong) {
         {{"--seed", "3", "sim", "--levels", "1-2"}, "--seed"},
         {{"sim", "--levels", "1", "--csv", "/no/such/folder/t.csv"}, "no folder"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.args));
-        const RunResult r = RunHordeline(c.args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_THAT(r.err, HasSubstr(c.named));
-        EXPECT_EQ(r.out, "");
-    }
+    for (const Case& c : cases) ExpectRefused(c.args, c.named);
 }
 
 }  // namespace

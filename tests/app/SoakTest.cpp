@@ -197,13 +197,7 @@ TEST(AppSoak, BadCommandLinesAreRefusedNamingWhatIsWrong) {
         {{"soak", "--levels", "2", "--csv", "/nonexistent-folder/soak.csv"},
          "/nonexistent-folder/soak.csv"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.args));
-        const RunResult r = RunHordeline(c.args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_THAT(r.err, HasSubstr(c.named));
-        EXPECT_EQ(r.out, "");
-    }
+    for (const Case& c : cases) ExpectRefused(c.args, c.named);
 }
 
 }  // namespace
