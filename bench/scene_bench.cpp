@@ -32,25 +32,37 @@ void Prepare() {
     Random::InitState(1);
 }
 
+// The game's scene read, parsed and built into `scene` (made current); false, with the
+// benchmark skipped, when it does not load.
+struct LoadedGame {
+    std::unique_ptr<SceneDocument> doc;
+    TemplateLibrary templates;
+    Scene scene;
+
+    bool Load(benchmark::State& state) {
+        DataErrors errors;
+        doc = SceneDocument::Read(ScenePath(), errors);
+        if (doc) templates.Load(doc->TemplateFiles(), errors);
+        Scene::SetCurrent(&scene);
+        if (doc && errors.empty() && LoadScene(scene, *doc, templates, errors)) return true;
+        state.SkipWithError("the game scene did not load");
+        return false;
+    }
+    ~LoadedGame() {
+        scene.Clear();
+        Scene::SetCurrent(nullptr);
+    }
+};
+
 void BM_SceneFirstLoad(benchmark::State& state) {
     Prepare();
     size_t objects = 0;
     for (auto _ : state) {
-        DataErrors errors;
-        std::unique_ptr<SceneDocument> doc = SceneDocument::Read(ScenePath(), errors);
-        TemplateLibrary templates;
-        if (doc) templates.Load(doc->TemplateFiles(), errors);
-        Scene scene;
-        Scene::SetCurrent(&scene);
-        if (!doc || !errors.empty() || !LoadScene(scene, *doc, templates, errors)) {
-            state.SkipWithError("the game scene did not load");
-            Scene::SetCurrent(nullptr);
-            return;
-        }
-        objects = scene.objectCount();
+        auto game = std::make_unique<LoadedGame>();
+        if (!game->Load(state)) return;
+        objects = game->scene.objectCount();
         state.PauseTiming();
-        scene.Clear();
-        Scene::SetCurrent(nullptr);
+        game.reset();
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
@@ -59,24 +71,14 @@ BENCHMARK(BM_SceneFirstLoad)->Unit(benchmark::kMillisecond);
 
 void BM_SceneReload(benchmark::State& state) {
     Prepare();
-    DataErrors errors;
-    std::unique_ptr<SceneDocument> doc = SceneDocument::Read(ScenePath(), errors);
-    TemplateLibrary templates;
-    if (doc) templates.Load(doc->TemplateFiles(), errors);
-    Scene scene;
-    Scene::SetCurrent(&scene);
-    if (!doc || !errors.empty() || !LoadScene(scene, *doc, templates, errors)) {
-        state.SkipWithError("the game scene did not load");
-        Scene::SetCurrent(nullptr);
-        return;
-    }
+    LoadedGame game;
+    if (!game.Load(state)) return;
     for (auto _ : state) {
-        scene.Clear();
-        LoadScene(scene, *doc, templates, errors);
+        DataErrors errors;
+        game.scene.Clear();
+        LoadScene(game.scene, *game.doc, game.templates, errors);
     }
-    state.counters["objects"] = static_cast<double>(scene.objectCount());
-    scene.Clear();
-    Scene::SetCurrent(nullptr);
+    state.counters["objects"] = static_cast<double>(game.scene.objectCount());
 }
 BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond);
 
