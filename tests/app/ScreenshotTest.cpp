@@ -1,24 +1,9 @@
 // Screenshots through the real executable on Mesa's offscreen driver: what the world and the UI
 // draw lands where and in the colours it should.
 #include <cstdlib>
-#include <set>
 
 #include "AppFixture.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wdouble-promotion"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "support/PngImage.h"
 
 namespace hl::test {
 namespace {
@@ -42,34 +27,6 @@ constexpr const char* kShotScene = R"({"objects": [
    ]}
 ]})";
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    bool Load(const std::string& path) {
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &width, &height, &n, 3);
-        if (!data) return false;
-        rgb.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    const unsigned char* At(int x, int y) const {
-        return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-                    3];
-    }
-    bool Near(int x, int y, int r, int g, int b, int tolerance = 6) const {
-        const unsigned char* p = At(x, y);
-        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-               std::abs(p[2] - b) <= tolerance;
-    }
-    size_t Colours() const {
-        std::set<int> seen;
-        for (size_t i = 0; i < rgb.size(); i += 3)
-            seen.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-        return seen.size();
-    }
-};
-
 class AppScreenshot : public AppTest {
   protected:
     AppScreenshot() {
@@ -84,7 +41,7 @@ TEST_F(AppScreenshot, TheCrowdAndTheUiShowInTheirColoursOverTheFog) {
                                 "--frames", "5", "--screenshot", Path("shot.png")},
                                dir_.Path());
     ASSERT_EQ(r.status, 0) << r.err;
-    Image img;
+    PngImage img;
     ASSERT_TRUE(img.Load(Path("shot.png")));
     ASSERT_EQ(img.width, 540);
     ASSERT_EQ(img.height, 960);
@@ -108,7 +65,7 @@ TEST_F(AppScreenshot, TheGameSceneIsDrawnInAWindowToo) {
                                dir_.Path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("window: 30 frames"));
-    Image img;
+    PngImage img;
     ASSERT_TRUE(img.Load(Path("game.png")));
     EXPECT_EQ(img.width, 270);
     EXPECT_EQ(img.height, 480);

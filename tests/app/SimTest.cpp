@@ -4,28 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 #include <sstream>
 
 #include "RunHordeline.h"
 #include "SimCommand.h"
 #include "SimRun.h"
 #include "SimTable.h"
+#include "support/PngImage.h"
 #include "support/TempDir.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace hl::test {
 namespace {
@@ -161,18 +147,16 @@ TEST(AppSim, PlaysRealLevelsIntoTableCsvAndChartAndRepeatsWithTheSameSeed) {
     EXPECT_EQ(again[1], csv[2]);
     EXPECT_EQ(Words(Split(b.out, '\n').back()), Words(lines[2]));
 
-    int w = 0, h = 0, channels = 0;
-    const std::string png = (dir / "a.png").string();
-    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 480);
-    std::set<uint32_t> colours;
-    for (int i = 0; i < w * h; ++i)
-        colours.insert(pixels[i * 3] << 16 | pixels[i * 3 + 1] << 8 | pixels[i * 3 + 2]);
-    stbi_image_free(pixels);
-    EXPECT_GE(colours.size(), 4u);  // background, ink, grid and the series at least
-    EXPECT_TRUE(colours.count(230u << 16 | 110u << 8 | 30u)) << "no duration line";
+    PngImage chart;
+    ASSERT_TRUE(chart.Load((dir / "a.png").string())) << chart.error;
+    EXPECT_EQ(chart.width, 800);
+    EXPECT_EQ(chart.height, 480);
+    EXPECT_GE(chart.Colours(), 4u);  // background, ink, grid and the series at least
+    bool durationLine = false;
+    for (int y = 0; y < chart.height && !durationLine; ++y)
+        for (int x = 0; x < chart.width && !durationLine; ++x)
+            durationLine = chart.Colour(x, y) == (230u << 16 | 110u << 8 | 30u);
+    EXPECT_TRUE(durationLine) << "no duration line";
 }
 
 TEST(AppSim, BadCommandLinesAreRefusedNamingWhatIsWrong) {
