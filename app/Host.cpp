@@ -40,17 +40,6 @@ void PrintErrors(const DataErrors& errors, std::ostream& err) {
     for (const auto& e : errors) err << e.ToString() << '\n';
 }
 
-// Uninstalls the store before it closes, whatever way the run ends.
-struct StoreInstall {
-    explicit StoreInstall(KeyValueStore* store) { SaveStore::Use(store); }
-    ~StoreInstall() {
-        SaveStore::Save();
-        SaveStore::Use(nullptr);
-    }
-    StoreInstall(const StoreInstall&) = delete;
-    StoreInstall& operator=(const StoreInstall&) = delete;
-};
-
 // The --store-trace file, open for the whole run.
 struct TraceFile {
     int fd = -1;
@@ -130,7 +119,7 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
         return kExitBadInput;
     }
     store->SetWriteTrace(trace.fd);
-    StoreInstall install(store.get());
+    ScopedSaveStore install(store.get());
 
     ServiceOptions serviceOptions;
     serviceOptions.saveDir = saveDir;

@@ -67,16 +67,6 @@ class SoakFolder {
     fs::path path_;
 };
 
-struct StoreInstall {
-    explicit StoreInstall(KeyValueStore* store) { SaveStore::Use(store); }
-    ~StoreInstall() {
-        SaveStore::Save();
-        SaveStore::Use(nullptr);
-    }
-    StoreInstall(const StoreInstall&) = delete;
-    StoreInstall& operator=(const StoreInstall&) = delete;
-};
-
 // Counts the driver's level lines as they come instead of keeping a thousand of them.
 class OutcomeCounter : public std::streambuf {
   public:
@@ -181,7 +171,7 @@ int RunSoak(const SoakRequest& r, std::ostream& out, std::ostream& err) {
         err << "soak: " << error << '\n';
         return 2;
     }
-    StoreInstall install(store.get());
+    ScopedSaveStore install(store.get());
 
     ServiceOptions serviceOptions;
     serviceOptions.saveDir = folder.path().string();

@@ -26,4 +26,17 @@ class SaveStore {
     static void Save();
 };
 
+// Installs a store for a scope and, whatever way the scope ends, saves and uninstalls it before
+// the store itself closes.
+class ScopedSaveStore {
+  public:
+    explicit ScopedSaveStore(KeyValueStore* store) { SaveStore::Use(store); }
+    ~ScopedSaveStore() {
+        SaveStore::Save();
+        SaveStore::Use(nullptr);
+    }
+    ScopedSaveStore(const ScopedSaveStore&) = delete;
+    ScopedSaveStore& operator=(const ScopedSaveStore&) = delete;
+};
+
 }  // namespace hl
