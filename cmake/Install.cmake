@@ -27,6 +27,10 @@ add_custom_command(OUTPUT ${_changelog}
 add_custom_target(hordeline_install_docs ALL DEPENDS ${_manpage} ${_changelog})
 
 install(TARGETS hordeline RUNTIME DESTINATION bin)
+# Debian keeps games in /usr/games, which root's PATH lacks: the program stays in bin, named
+# there too.
+file(CREATE_LINK ../bin/hordeline ${PROJECT_BINARY_DIR}/games-hordeline SYMBOLIC)
+install(FILES ${PROJECT_BINARY_DIR}/games-hordeline DESTINATION games RENAME hordeline)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION share/hordeline)
 install(FILES ${HORDELINE_DIST}/${HORDELINE_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${HORDELINE_DIST}/${HORDELINE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
@@ -43,10 +47,11 @@ set(CPACK_PACKAGE_NAME hordeline)
 set(CPACK_PACKAGE_VENDOR "The Hordeline developers")
 set(CPACK_PACKAGE_CONTACT "The Hordeline developers <hordeline@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D arcade game of a crowd of shooters against zombies")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A crowd of armed runners races along a track by itself; drag left and right to steer it "
-    "through gates that multiply, divide or add to it, past weapon pickups and traps, while it "
-    "shoots the zombie waves coming at it. Between levels the gold buys upgrades and weapons.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "A crowd of armed runners races along a track by itself; drag left and right\n"
+  "to steer it through gates that multiply, divide or add to it, past weapon\n"
+  "pickups and traps, while it shoots the zombie waves coming at it. Between\n"
+  "levels the gold buys upgrades and weapons.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
