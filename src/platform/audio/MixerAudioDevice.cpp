@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 
 namespace hl {
 
