@@ -30,11 +30,15 @@ def samples(seconds):
     return range(int(seconds * RATE))
 
 
+def fade_out(t, length, seconds=0.01):
+    """1 until the last `seconds` of a sound, then down to 0 at its end: no click."""
+    return max(0.0, min(1.0, (length - t) / seconds))
+
+
 def envelope(t, length, attack=0.005, decay=8.0):
     """A quick attack then an exponential fall, closed to zero at the end to avoid a click."""
     a = min(1.0, t / attack) if attack > 0 else 1.0
-    tail = max(0.0, min(1.0, (length - t) / 0.01))
-    return a * math.exp(-decay * t) * tail
+    return a * math.exp(-decay * t) * fade_out(t, length)
 
 
 def tone(freq, t):
@@ -125,8 +129,7 @@ def whoosh(seed, length, peak_at, smooth_from, smooth_to, ring_hz=0.0, ring_mix=
         smooth = smooth_from + (smooth_to - smooth_from) * min(1.0, t / peak_at)
         low += smooth * (n.next() - low)
         ring = ring_mix * tone(ring_hz, t) * math.exp(-14 * t) if ring_mix else 0.0
-        tail = max(0.0, min(1.0, (length - t) / 0.01))
-        out.append((swell * low * 2.0 + ring) * tail)
+        out.append((swell * low * 2.0 + ring) * fade_out(t, length))
     return out
 
 
@@ -146,7 +149,7 @@ def shot_launcher():
         low += 0.12 * (n.next() - low)
         thoomp = tone(160 * math.exp(-9 * t), t) * math.exp(-14 * t)
         hiss = low * min(1.0, t / 0.05) * math.exp(-7 * t)
-        out.append((0.8 * thoomp + 1.2 * hiss) * max(0.0, min(1.0, (length - t) / 0.01)))
+        out.append((0.8 * thoomp + 1.2 * hiss) * fade_out(t, length))
     return out
 
 
@@ -183,7 +186,7 @@ def shot_flamer():
         low += 0.06 * (n.next() - low)
         swell = min(1.0, t / 0.06) * math.exp(-5 * t)
         crackle = n.next() * 0.12 if (i // 90) % 5 == 0 else 0.0
-        out.append((3.0 * low + crackle) * swell * max(0.0, min(1.0, (length - t) / 0.01)))
+        out.append((3.0 * low + crackle) * swell * fade_out(t, length))
     return out
 
 
@@ -200,7 +203,7 @@ def shot_sniper():
         echo += 0.04 * (n.next() - echo)
         crack_ = low * math.exp(-40 * t) + 0.6 * tone(95 * math.exp(-10 * t), t) * math.exp(-18 * t)
         roll = 2.5 * echo * math.exp(-6 * t) * min(1.0, t / 0.03)
-        out.append((crack_ + roll) * max(0.0, min(1.0, (length - t) / 0.01)))
+        out.append((crack_ + roll) * fade_out(t, length))
     return out
 
 
@@ -230,7 +233,7 @@ def explosion():
         rumble += 0.03 * (n.next() - rumble)
         body = low * math.exp(-14 * t) + 4.0 * rumble * math.exp(-4 * t)
         body += 0.5 * tone(55 * math.exp(-3 * t), t) * math.exp(-5 * t)
-        out.append(body * min(1.0, t / 0.002) * max(0.0, min(1.0, (length - t) / 0.02)))
+        out.append(body * min(1.0, t / 0.002) * fade_out(t, length, 0.02))
     return out
 
 
@@ -297,8 +300,7 @@ def lose():
         freq *= 1 + 0.012 * math.sin(2 * math.pi * 6 * t)  # a little vibrato
         phase += 2 * math.pi * freq / RATE
         wave_ = math.sin(phase) + 0.4 * math.sin(2 * phase) + 0.2 * math.sin(3 * phase)
-        tail = max(0.0, min(1.0, (length - t) / 0.08))
-        out.append(min(1.0, t / 0.01) * math.exp(-1.5 * t) * wave_ * tail)
+        out.append(min(1.0, t / 0.01) * math.exp(-1.5 * t) * wave_ * fade_out(t, length, 0.08))
     return out
 
 
