@@ -60,9 +60,9 @@ Transform* TransformOf(const ObjectRef<GameObject>& go) {
 constexpr float kPanelScaleIn = 0.35f;  // [s]
 
 // A refused tap: the element shakes sideways, swings dying away, and ends where it was.
-constexpr float kShakeTime = 0.35f;     // [s]
-constexpr float kShakeDistance = 24;    // [layout units] of the first swing
-constexpr float kShakeSwings = 3;       // to and fro
+constexpr float kShakeTime = 0.35f;   // [s]
+constexpr float kShakeDistance = 24;  // [layout units] of the first swing
+constexpr float kShakeSwings = 3;     // to and fro
 
 void PlaySound(void (SFXMenager::*play)()) {
     if (SFXMenager* sfx = SFXMenager::instance) (sfx->*play)();
@@ -126,8 +126,8 @@ CameraMovement* MainCameraMovement() {
 
 void UIManager::Awake() {
     Instance = this;
-    // Every button of the game clicks, and answers a press it refuses.
-    // Buttons that only catch taps (a backdrop) stay quiet.
+    // Every button of the game clicks (those that only catch taps, a backdrop, stay quiet) and
+    // answers a press it refuses.
     Button::anyPressed = [](Button& button) {
         if (!button.onClick.calls.empty()) PlaySound(&SFXMenager::PlayClickSound);
     };

@@ -50,8 +50,7 @@ class TrackInGameSceneTest : public CrowdStoreFixture {
         scene.ForEachObject([&](GameObject& go) {
             const TextMesh* label = go.GetComponent<TextMesh>();
             Transform* parent = go.transform().parent();
-            if (label && parent && parent->gameObject()->name == "PathFollower")
-                text = label->text;
+            if (label && parent && parent->gameObject()->name == "PathFollower") text = label->text;
         });
         return text;
     }

@@ -79,9 +79,9 @@ TEST_F(SFXMenagerTest, TheGameSceneHasAClipInDataForEveryOperationAndSilenceWith
         expected.push_back(c.clip);
     }
     for (int gun = -1; gun <= SFXMenager::kShotCount; ++gun) sfx.PlayShotSound(gun);
-    for (const char* clip : {"shot", "shot_shotgun", "shot_launcher", "shot_uzi", "shot_lava",
-                             "shot_throw", "shot_shuriken", "shot_flamer", "shot_kunai",
-                             "shot_sniper"})
+    for (const char* clip :
+         {"shot", "shot_shotgun", "shot_launcher", "shot_uzi", "shot_lava", "shot_throw",
+          "shot_shuriken", "shot_flamer", "shot_kunai", "shot_sniper"})
         expected.push_back(clip);
     EXPECT_EQ(Played(), expected) << "each clip is in data/audio: an unknown one plays nothing";
 
