@@ -1,16 +1,16 @@
 #pragma once
-// The headless audio device: plays nothing, remembers the latest plays (for tests) and, given an
-// events log, writes {"service": "audio", "clip": "shot", "volume": 1.0} per play.
+// The headless audio device: plays nothing, remembers the latest plays (for tests) and tells
+// `onPlay` of each (the services host writes {"service": "audio", "clip": "shot", "volume": 1.0}).
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/audio/AudioDevice.h"
 
 namespace hl {
-
-class EventsLog;
 
 class NullAudioDevice final : public AudioDevice {
   public:
@@ -18,7 +18,8 @@ class NullAudioDevice final : public AudioDevice {
     // not grow with every shot it fires.
     static constexpr size_t kKeptPlays = 4096;
 
-    explicit NullAudioDevice(EventsLog* log = nullptr) : log_(log) {}
+    using PlayListener = std::function<void(const std::string& clip, float volume)>;
+    explicit NullAudioDevice(PlayListener onPlay = {}) : onPlay_(std::move(onPlay)) {}
 
     struct Played {
         std::string clip;
@@ -35,7 +36,7 @@ class NullAudioDevice final : public AudioDevice {
     int VoicesAt(double t) const;
 
   private:
-    EventsLog* log_;
+    PlayListener onPlay_;
     std::deque<Played> plays_;
 };
 
