@@ -8,7 +8,7 @@ namespace hl {
 
 Component::~Component() {
     StopAllRoutines();
-    if (go_ && go_->scene() && behaviourIndex_ >= 0) go_->scene()->UnlistBehaviour(*this);
+    if (go_ && go_->scene() && (updateSlot_ >= 0 || updateJoined_)) go_->scene()->updates_.Leave(*this);
 }
 
 Transform* Component::transform() const { return go_ ? &go_->transform() : nullptr; }
@@ -49,9 +49,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
 
 void Component::StopAllRoutines() {
-    auto list = std::move(routines_);
-    routines_.clear();
+    // Stopping may run code that starts routines; the list keeps its room for the next show.
+    std::vector<std::shared_ptr<detail::RoutineState>> list;
+    list.swap(routines_);
     for (auto& s : list) RoutineHandle(s).Stop();
+    list.clear();
+    if (routines_.empty()) routines_.swap(list);
 }
 
 void Component::Invoke(std::function<void()> fn, float delay) {

@@ -52,10 +52,14 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Place in the frame's Update order (order of attachment); 0 for one without an Update.
+    uint64_t updateOrder() const { return updateOrder_; }
+
 private:
     friend class GameObject;
     friend class Scene;
     friend class TypeRegistry;
+    friend class UpdateList;
 
     GameObject* go_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -65,7 +69,9 @@ private:
     bool startQueued_ = false;
     bool enableNotified_ = false;  // OnEnable ran without a matching OnDisable
     bool wantsUpdate_ = true;
-    int32_t behaviourIndex_ = -1;  // slot in the scene's update list
+    uint64_t updateOrder_ = 0;
+    int32_t updateSlot_ = -1;     // in the scene's update list
+    bool updateJoined_ = false;   // waiting to be sorted into it
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
 };
 

@@ -52,7 +52,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool wantsUpdate) {
     raw->go_ = this;
     raw->wantsUpdate_ = wantsUpdate;
     components_.push_back(std::move(c));
-    if (scene_ && wantsUpdate) scene_->ListBehaviour(*raw);
+    if (scene_ && wantsUpdate && !scene_->isAssets()) scene_->updates_.Enrol(*raw);
     if (activeInHierarchy_) {
         scene_->WakeComponent(*raw);
         if (raw->enabled_ && activeInHierarchy_) scene_->EnableComponent(*raw);

@@ -22,6 +22,7 @@ struct RoutineState {
     WaitKind wait = WaitKind::None;
     double wakeTime = 0;
     uint64_t suspendFrame = 0;
+    uint64_t order = 0;  // of starting, in its scene
     std::function<bool()> until;
     bool executing = false;
     bool finished = false;

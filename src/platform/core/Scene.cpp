@@ -214,6 +214,7 @@ void Scene::WakeComponent(Component& c) {
 void Scene::EnableComponent(Component& c) {
     if (c.enableNotified_) return;
     c.enableNotified_ = true;
+    updates_.Join(c);
     c.OnEnable();
     if (!c.started_) QueueStart(c);
 }
@@ -221,6 +222,7 @@ void Scene::EnableComponent(Component& c) {
 void Scene::DisableComponent(Component& c, bool stopRoutines) {
     if (c.enableNotified_) {
         c.enableNotified_ = false;
+        updates_.Leave(c);
         c.OnDisable();
     }
     if (stopRoutines) c.StopAllRoutines();
@@ -230,19 +232,6 @@ void Scene::QueueStart(Component& c) {
     if (c.startQueued_ || c.started_) return;
     c.startQueued_ = true;
     pendingStarts_.emplace_back(&c);
-}
-
-void Scene::ListBehaviour(Component& c) {
-    if (assets_ || c.behaviourIndex_ >= 0) return;
-    c.behaviourIndex_ = static_cast<int32_t>(behaviours_.size());
-    behaviours_.push_back(&c);
-}
-
-void Scene::UnlistBehaviour(Component& c) {
-    if (c.behaviourIndex_ < 0) return;
-    behaviours_[c.behaviourIndex_] = nullptr;
-    c.behaviourIndex_ = -1;
-    behavioursHaveHoles_ = true;
 }
 
 // ---- destruction ------------------------------------------------------------------------------
@@ -348,16 +337,6 @@ void Scene::RunDestroys() {
                 DestroyComponentNow(*c);
         }
     }
-    if (behavioursHaveHoles_) {
-        size_t w = 0;
-        for (Component* c : behaviours_)
-            if (c) {
-                c->behaviourIndex_ = static_cast<int32_t>(w);
-                behaviours_[w++] = c;
-            }
-        behaviours_.resize(w);
-        behavioursHaveHoles_ = false;
-    }
 }
 
 void Scene::Clear() {
@@ -369,10 +348,8 @@ void Scene::Clear() {
     pendingDestroy_.clear();
     pendingStarts_.clear();
     timers_.clear();
-    for (auto& r : routines_) r->Destroy();
-    routines_.clear();
-    behaviours_.clear();
-    behavioursHaveHoles_ = false;
+    routines_.Clear();
+    updates_.Clear();
     fixedAccumulator_ = 0;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Clear(*this);
     for (auto& hook : clearHooks_) hook(*this);
@@ -501,42 +478,15 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunUpdates() {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->started_ && c->enabled_ && c->go_->activeInHierarchy_) c->Update();
-    }
+    updates_.Run();
 }
 
 void Scene::StartRoutineState(const std::shared_ptr<detail::RoutineState>& state) {
-    routines_.push_back(state);
-    detail::Resume(*state);
+    routines_.Start(state);
 }
 
 void Scene::RunRoutines() {
-    const size_t n = routines_.size();
-    for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<detail::RoutineState> st = routines_[i];
-        if (st->finished || st->executing || frame_ <= st->suspendFrame) continue;
-        bool ready = false;
-        switch (st->wait) {
-            case detail::WaitKind::NextFrame:
-            case detail::WaitKind::None:
-                ready = true;
-                break;
-            case detail::WaitKind::Seconds:
-                ready = Time::timeD + kTimeEpsilon >= st->wakeTime;
-                break;
-            case detail::WaitKind::Realtime:
-                ready = Time::unscaledTimeD + kTimeEpsilon >= st->wakeTime;
-                break;
-            case detail::WaitKind::Until:
-                ready = !st->until || st->until();
-                break;
-        }
-        if (ready) detail::Resume(*st);
-    }
-    std::erase_if(routines_, [](const auto& s) { return s->finished; });
+    routines_.Run(frame_);
 }
 
 void Scene::AddTimer(Component* owner, double delay, std::function<void()> fn) {

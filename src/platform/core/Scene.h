@@ -22,6 +22,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/UpdateList.h"
 
 namespace hl {
 
@@ -127,8 +129,6 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c, bool stopRoutines);
     void QueueStart(Component& c);
-    void ListBehaviour(Component& c);
-    void UnlistBehaviour(Component& c);
     void RootAdded(GameObject& go, int index = -1);
     void RootRemoved(GameObject& go);
     void DestroyNow(GameObject& go);
@@ -144,10 +144,9 @@ private:
     int loading_ = 0;
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> behaviours_;
-    bool behavioursHaveHoles_ = false;
+    UpdateList updates_;
     std::vector<ObjectRefBase> pendingStarts_;
-    std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+    RoutineScheduler routines_;
     std::vector<Timer> timers_;
     uint64_t timerSeq_ = 0;
     std::vector<ObjectRefBase> pendingDestroy_;

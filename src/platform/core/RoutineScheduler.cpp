@@ -1,0 +1,102 @@
+#include "platform/core/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "platform/core/Time.h"
+
+namespace hl {
+
+namespace {
+
+constexpr double kTimeEpsilon = 1e-6;  // as the scene's other waits: 30 x 1/60 is 0.5
+
+bool EarlierStart(const std::shared_ptr<detail::RoutineState>& a,
+                  const std::shared_ptr<detail::RoutineState>& b) {
+    return a->order < b->order;
+}
+
+}  // namespace
+
+// std::*_heap keep the greatest first: compared the other way round, the earliest wake.
+bool RoutineScheduler::LaterWake(const Timed& a, const Timed& b) {
+    return a.wake > b.wake;
+}
+
+void RoutineScheduler::Start(const std::shared_ptr<detail::RoutineState>& state) {
+    state->order = nextOrder_++;
+    detail::Resume(*state);
+    File(state);
+}
+
+void RoutineScheduler::File(StatePtr state) {
+    if (state->finished) return;
+    switch (state->wait) {
+        case detail::WaitKind::Seconds:
+            gameTime_.push_back({state->wakeTime, std::move(state)});
+            std::push_heap(gameTime_.begin(), gameTime_.end(), LaterWake);
+            break;
+        case detail::WaitKind::Realtime:
+            realTime_.push_back({state->wakeTime, std::move(state)});
+            std::push_heap(realTime_.begin(), realTime_.end(), LaterWake);
+            break;
+        default:
+            everyFrame_.push_back(std::move(state));
+            break;
+    }
+}
+
+void RoutineScheduler::TakeDue(std::vector<Timed>& queue, double now,
+                               std::vector<StatePtr>& out) {
+    while (!queue.empty() && now + kTimeEpsilon >= queue.front().wake) {
+        std::pop_heap(queue.begin(), queue.end(), LaterWake);
+        out.push_back(std::move(queue.back().state));
+        queue.pop_back();
+    }
+}
+
+void RoutineScheduler::Run(uint64_t frame) {
+    // Everything that may resume now, in start order: the every-frame list is in that order
+    // already, the due timed ones are sorted in.
+    candidates_.clear();
+    candidates_.swap(everyFrame_);
+    const auto sortedEnd = static_cast<std::ptrdiff_t>(candidates_.size());
+    TakeDue(gameTime_, Time::timeD, candidates_);
+    TakeDue(realTime_, Time::unscaledTimeD, candidates_);
+    std::sort(candidates_.begin() + sortedEnd, candidates_.end(), EarlierStart);
+    std::inplace_merge(candidates_.begin(), candidates_.begin() + sortedEnd, candidates_.end(),
+                       EarlierStart);
+
+    // Routines started during the loop go to everyFrame_ or the queues, and wait for the
+    // next frame as they suspended in this one.
+    for (StatePtr& st : candidates_) {
+        if (st->finished) continue;
+        bool ready = false;
+        if (!st->executing && frame > st->suspendFrame) {
+            switch (st->wait) {
+                case detail::WaitKind::Until:
+                    ready = !st->until || st->until();
+                    break;
+                default:
+                    ready = true;  // due, or waiting only for this frame
+                    break;
+            }
+        }
+        if (ready) detail::Resume(*st);
+        File(std::move(st));
+    }
+    candidates_.clear();
+    // Those started in the loop were appended after later ones filed back.
+    if (!std::is_sorted(everyFrame_.begin(), everyFrame_.end(), EarlierStart))
+        std::sort(everyFrame_.begin(), everyFrame_.end(), EarlierStart);
+}
+
+void RoutineScheduler::Clear() {
+    for (StatePtr& s : everyFrame_) s->Destroy();
+    for (Timed& t : gameTime_) t.state->Destroy();
+    for (Timed& t : realTime_) t.state->Destroy();
+    everyFrame_.clear();
+    gameTime_.clear();
+    realTime_.clear();
+}
+
+}  // namespace hl
