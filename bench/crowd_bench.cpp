@@ -1,11 +1,16 @@
 // Frame cost of the whole headless step (game, physics, navigation, tweens) with a crowd of
 // 50, 200 and 800 members all firing gun 0 from the game's own templates, under a carrier that
 // moves along the track. The scene is warmed up for 4 s first, so the bullet pools are full and
-// the number of bullets in flight is steady (about six per member at gun 0's rate).
+// the number of bullets in flight is steady (about six per member at gun 0's rate). Each frame
+// is timed on its own: the figure is the median frame, and the heap allocations of the timed
+// frames are counted.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "game/GameTypes.h"
 #include "game/combat/CharacterController.h"
@@ -18,6 +23,8 @@
 #include "platform/data/SceneDocument.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateLibrary.h"
+#include "support/AllocationCounter.h"
+#include "support/FrameTimes.h"
 
 namespace {
 
@@ -38,6 +45,12 @@ constexpr const char* kScene = R"({"objects": [
    "components": {"BoxCollider": {"size": [20, 1, 420]}, "NavGround": {"size": [20, 1, 420]}}},
   {"name": "Carrier"}
 ]})";
+
+// Median frame of every run by crowd size, for the summary.
+std::map<int, std::vector<double>>& Medians() {
+    static std::map<int, std::vector<double>> medians;
+    return medians;
+}
 
 void BM_CrowdFiring(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
@@ -71,7 +84,15 @@ void BM_CrowdFiring(benchmark::State& state) {
         scene.Step(kDt);
     };
     for (int i = 0; i < 240; ++i) frame();
-    for (auto _ : state) frame();
+    bench::FrameTimes times;
+    times.Reserve(100000);
+    const long long allocations = bench::Allocations();
+    for (auto _ : state) state.SetIterationTime(times.Time(frame));
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::Allocations() - allocations) /
+        static_cast<double>(state.iterations());
+    state.counters["median_ms"] = times.Median() * 1e3;
+    Medians()[members].push_back(times.Median() * 1e3);
     int flying = 0;
     scene.ForEachObject([&](GameObject& go) {
         if (go.activeInHierarchy() && go.CompareTag("Bullet")) ++flying;
@@ -81,6 +102,25 @@ void BM_CrowdFiring(benchmark::State& state) {
     Scene::SetCurrent(nullptr);
 }
 
-BENCHMARK(BM_CrowdFiring)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdFiring)->Arg(50)->Arg(200)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+double MedianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Over the repetitions, the median of each run's median frame.
+    const double small = MedianOf(Medians()[200]), big = MedianOf(Medians()[800]);
+    if (small > 0 && big > 0)
+        std::printf("\ncrowd step, median frame: 200 members %.3f ms, 800 members %.3f ms, "
+                    "ratio 800/200 %.2f\n",
+                    small, big, big / small);
+    return 0;
+}

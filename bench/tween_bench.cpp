@@ -1,10 +1,7 @@
 // Cost of the tween phase: many live tweens advanced per frame, and the proof that a running
-// frame allocates nothing (allocations are counted by replacing the global operator new).
+// frame allocates nothing (support/AllocationCounter.h counts them).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/core/Reflect.h"
@@ -12,63 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenManager.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-// Out of line, so the compiler does not pair an inlined free with a visible new.
-[[gnu::noinline]] void Release(void* p) noexcept {
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t al = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return operator new(n, a);
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete[](void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -131,9 +72,9 @@ void BM_LiveTweensPerFrame(benchmark::State& state) {
     World w(n);
     for (int i = 0; i < n; ++i) StartMixedTween(*w.objects[i], w.values[i], i, 1e6f);
     for (int i = 0; i < 3; ++i) w.scene.Step(kFrame);
-    const long long before = gAllocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : state) w.scene.Step(kFrame);
-    Report(state, gAllocations.load() - before, n);
+    Report(state, bench::Allocations() - before, n);
     if (w.scene.System<TweenManager>().activeCount() != static_cast<size_t>(n))
         state.SkipWithError("tweens ended during the run");
 }
@@ -153,9 +94,9 @@ void BM_TweenChurnPerFrame(benchmark::State& state) {
     };
     for (int i = 0; i < n; ++i) Restarter{w.objects[i], i}();
     for (int i = 0; i < 60; ++i) w.scene.Step(kFrame);
-    const long long before = gAllocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : state) w.scene.Step(kFrame);
-    Report(state, gAllocations.load() - before, n);
+    Report(state, bench::Allocations() - before, n);
 }
 BENCHMARK(BM_TweenChurnPerFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

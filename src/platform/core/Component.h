@@ -70,8 +70,8 @@ private:
     bool enableNotified_ = false;  // OnEnable ran without a matching OnDisable
     bool wantsUpdate_ = true;
     uint64_t updateOrder_ = 0;
-    int32_t updateSlot_ = -1;     // in the scene's update list
-    bool updateJoined_ = false;   // waiting to be sorted into it
+    bool updateListed_ = false;  // in the scene's update list
+    bool updateJoined_ = false;  // waiting to be sorted into it
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
 };
 

@@ -9,11 +9,14 @@
 
 namespace hl {
 
+namespace {
+uint64_t gMoves = 0;     // local values set anywhere, ever
+uint64_t gVersions = 0;  // world matrices built
+}  // namespace
+
 void Transform::MarkDirty() {
-    hasChanged = true;
-    if (dirty_) return;  // descendants are dirty already
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    ++gMoves;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -30,12 +33,17 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
+    if (checkedAt_ == gMoves) return world_;
+    const glm::mat4* parentWorld = parent_ ? &parent_->localToWorldMatrix() : nullptr;
+    if (dirty_ || (parent_ && parentVersion_ != parent_->worldVersion_)) {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), lp_) * glm::mat4_cast(lr_) *
                           glm::scale(glm::mat4(1.0f), ls_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        world_ = parentWorld ? *parentWorld * local : local;
+        parentVersion_ = parent_ ? parent_->worldVersion_ : 0;
+        worldVersion_ = ++gVersions;
         dirty_ = false;
     }
+    checkedAt_ = gMoves;
     return world_;
 }
 
@@ -82,8 +90,23 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& upAxis) {
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     return Vector3(localToWorldMatrix() * glm::vec4(p, 1.0f));
 }
+namespace {
+
+// The inverse of the last world matrix inverted: the members of a crowd are placed one after
+// another under the same parent, whose inverse is then taken once a frame instead of per member.
+const glm::mat4& InverseOf(const glm::mat4& world) {
+    static thread_local glm::mat4 last(0.0f), inverse(0.0f);
+    if (world != last) {
+        last = world;
+        inverse = glm::inverse(world);
+    }
+    return inverse;
+}
+
+}  // namespace
+
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(glm::inverse(localToWorldMatrix()) * glm::vec4(p, 1.0f));
+    return Vector3(InverseOf(localToWorldMatrix()) * glm::vec4(p, 1.0f));
 }
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject in its parent's space, with the world values
 // derived lazily. Every GameObject has exactly one, created with it.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -61,12 +62,11 @@ public:
     // A descendant by a path of names ("Body/Gun"), or null.
     Transform* Find(std::string_view path) const;
 
-    // Set whenever the world pose changes; whoever consumes it clears it.
-    bool hasChanged = true;
-
 private:
     friend class GameObject;
     friend class Scene;
+    // Its local values or its parent changed: its world values, and those below it, are found
+    // again when next read. Costs the same however many objects hang below.
     void MarkDirty();
 
     Vector3 lp_{0, 0, 0};
@@ -74,8 +74,14 @@ private:
     Vector3 ls_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // The world matrix as last built, valid while its own values and every ancestor's world
+    // matrix are as they were then: a read checks the parents up to the root, unless nothing
+    // anywhere moved since this one was last checked.
     mutable glm::mat4 world_{1.0f};
-    mutable bool dirty_ = true;
+    mutable uint64_t worldVersion_ = 0;   // new number whenever world_ is rebuilt
+    mutable uint64_t parentVersion_ = 0;  // the parent's worldVersion_ world_ was built on
+    mutable uint64_t checkedAt_ = ~0ull;  // the move count when it was last found valid
+    mutable bool dirty_ = true;           // own values changed since world_ was built
 };
 
 }  // namespace hl

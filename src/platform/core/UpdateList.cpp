@@ -24,7 +24,7 @@ void UpdateList::Enrol(Component& c) {
 }
 
 void UpdateList::Join(Component& c) {
-    if (c.updateOrder_ == 0 || c.updateSlot_ >= 0 || c.updateJoined_) return;
+    if (c.updateOrder_ == 0 || c.updateListed_ || c.updateJoined_) return;
     c.updateJoined_ = true;
     joined_.push_back(&c);
     if (running_ && c.updateOrder_ > runningOrder_ && c.updateOrder_ < runLimit_) {
@@ -34,10 +34,14 @@ void UpdateList::Join(Component& c) {
 }
 
 void UpdateList::Leave(Component& c) {
-    if (c.updateSlot_ >= 0) {
-        listed_[static_cast<size_t>(c.updateSlot_)] = nullptr;
-        c.updateSlot_ = -1;
-        ++holes_;
+    if (c.updateListed_) {
+        c.updateListed_ = false;
+        auto it = std::lower_bound(listed_.begin(), listed_.end(), c.updateOrder_,
+                                   [](const Entry& e, uint64_t order) { return e.order < order; });
+        if (it != listed_.end() && it->component == &c) {
+            it->component = nullptr;
+            ++holes_;
+        }
     }
     if (c.updateJoined_) {
         c.updateJoined_ = false;
@@ -52,18 +56,19 @@ void UpdateList::Merge() {
     std::sort(joined_.begin(), joined_.end(), Earlier);
     merged_.clear();
     merged_.reserve(listed_.size() - holes_ + joined_.size());
-    auto take = [&](Component* c) {
-        c->updateSlot_ = static_cast<int32_t>(merged_.size());
-        c->updateJoined_ = false;
-        merged_.push_back(c);
-    };
     size_t j = 0;
-    for (Component* c : listed_) {
-        if (!c) continue;
-        while (j < joined_.size() && Earlier(joined_[j], c)) take(joined_[j++]);
-        take(c);
+    auto takeJoined = [&] {
+        Component* c = joined_[j++];
+        c->updateJoined_ = false;
+        c->updateListed_ = true;
+        merged_.push_back({c->updateOrder_, c});
+    };
+    for (const Entry& e : listed_) {
+        if (!e.component) continue;
+        while (j < joined_.size() && joined_[j]->updateOrder_ < e.order) takeJoined();
+        merged_.push_back(e);
     }
-    while (j < joined_.size()) take(joined_[j++]);
+    while (j < joined_.size()) takeJoined();
     listed_.swap(merged_);
     joined_.clear();
     holes_ = 0;
@@ -76,14 +81,14 @@ void UpdateList::Run() {
     const size_t n = listed_.size();
     size_t i = 0;
     for (;;) {
-        while (i < n && !listed_[i]) ++i;
+        while (i < n && !listed_[i].component) ++i;
         Component* c = nullptr;
-        if (!late_.empty() && (i >= n || Earlier(late_.front(), listed_[i]))) {
+        if (!late_.empty() && (i >= n || late_.front()->updateOrder_ < listed_[i].order)) {
             std::pop_heap(late_.begin(), late_.end(), Later);
             c = late_.back();
             late_.pop_back();
         } else if (i < n) {
-            c = listed_[i++];
+            c = listed_[i++].component;
         } else {
             break;
         }
@@ -95,8 +100,8 @@ void UpdateList::Run() {
 }
 
 void UpdateList::Clear() {
-    for (Component* c : listed_)
-        if (c) c->updateSlot_ = -1;
+    for (const Entry& e : listed_)
+        if (e.component) e.component->updateListed_ = false;
     for (Component* c : joined_) c->updateJoined_ = false;
     listed_.clear();
     joined_.clear();

@@ -29,9 +29,14 @@ class UpdateList {
   private:
     void Merge();
 
-    std::vector<Component*> listed_;  // in order; null where one left
+    // Sorted by order: a leaving component is found without touching the others.
+    struct Entry {
+        uint64_t order;
+        Component* component;  // null where one left
+    };
+    std::vector<Entry> listed_;
+    std::vector<Entry> merged_;       // scratch of Merge
     std::vector<Component*> joined_;  // since the last merge, in any order
-    std::vector<Component*> merged_;  // scratch of Merge
     std::vector<Component*> late_;    // joined during Run, due before its end (a heap)
     size_t holes_ = 0;
     uint64_t nextOrder_ = 1;
