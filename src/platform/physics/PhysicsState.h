@@ -12,6 +12,7 @@
 namespace hl {
 class RigidBody;
 class Collider;
+class GameObject;
 }  // namespace hl
 
 namespace hl::physics {
@@ -49,6 +50,18 @@ struct PoseKey {
     }
 };
 
+// The step walks thousands of records whose components and transforms lie all over the heap:
+// asking for those of a record a few places ahead hides most of the wait for memory.
+inline constexpr size_t kPrefetchAhead = 8;
+// The lines of an object of up to `bytes`, wherever it starts. Inlined by force: GCC takes a
+// call that only prefetches for one without effects and drops it.
+[[gnu::always_inline]] inline void Prefetch(const void* object, size_t bytes = 192) {
+    const char* p = static_cast<const char*>(object);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+    __builtin_prefetch(p + bytes - 1);
+}
+inline constexpr size_t kTransformBytes = 256;
+
 enum class Mode { Grid, Bullet };
 enum class BodyRoute { None, Free, Solver };
 
@@ -82,6 +95,7 @@ struct BodyRec {
 struct ColliderRec {
     Collider* collider = nullptr;  // null: free slot
     Transform* transform = nullptr;
+    const GameObject* object = nullptr;  // of the collider, whose layer it takes
     uint32_t proxy = 0;
     uint64_t order = 0;
     int body = -1;
@@ -106,6 +120,19 @@ struct ColliderRec {
     bool builtTrigger = false;
     int builtLayer = -1;
 };
+
+[[gnu::always_inline]] inline void PrefetchBody(const std::vector<BodyRec>& bodies, size_t i) {
+    if (i >= bodies.size() || !bodies[i].rb) return;
+    Prefetch(bodies[i].rb);
+    Prefetch(bodies[i].transform, kTransformBytes);
+}
+
+[[gnu::always_inline]] inline void PrefetchCollider(const std::vector<ColliderRec>& colliders, size_t i) {
+    if (i >= colliders.size() || !colliders[i].collider) return;
+    Prefetch(colliders[i].collider);
+    Prefetch(colliders[i].object, 128);
+    Prefetch(colliders[i].transform, kTransformBytes);
+}
 
 struct PhysicsState {
     Mode mode = Mode::Grid;

@@ -35,7 +35,7 @@ Pose Interpolate(const Pose& a, const Pose& b, float t) {
 bool PhysicsWorld::Impl::RefreshCollider(int c, bool beforeStep) {
     ColliderRec& r = state.colliders[c];
     const Collider& col = *r.collider;
-    const int layer = col.gameObject()->layer & 31;
+    const int layer = r.object->layer & 31;
     if (col.isTrigger != r.trigger || layer != r.layer) {
         r.trigger = col.isTrigger;
         r.layer = layer;
@@ -76,6 +76,7 @@ bool PhysicsWorld::Impl::RefreshCollider(int c, bool beforeStep) {
 
 void PhysicsWorld::Impl::ReadScene(std::vector<int>& movedOwn, std::vector<int>& flagged) {
     for (size_t i = 0; i < state.bodies.size(); ++i) {
+        PrefetchBody(state.bodies, i + kPrefetchAhead);
         BodyRec& b = state.bodies[i];
         if (!b.rb) continue;
         RigidBody& rb = *b.rb;
@@ -121,6 +122,13 @@ void PhysicsWorld::Impl::ReadScene(std::vector<int>& movedOwn, std::vector<int>&
         ColliderRec& r = state.colliders[i];
         if (!r.collider) continue;
         if (!r.fresh) r.startCenter = r.shape.center;
+        if (const size_t a = i + kPrefetchAhead; a < state.colliders.size()) {
+            // Only those refreshed below: the others stay where the last step left them.
+            const ColliderRec& ahead = state.colliders[a];
+            const BodyRec* b = ahead.body >= 0 ? &state.bodies[ahead.body] : nullptr;
+            if (ahead.fresh || !b || ahead.solver >= 0 || b->dirty || b->moved)
+                PrefetchCollider(state.colliders, a);
+        }
         const BodyRec* b = r.body >= 0 ? &state.bodies[r.body] : nullptr;
         if (r.fresh || !b || r.solver >= 0 || b->dirty || b->moved) {
             if (RefreshCollider(static_cast<int>(i), true) && r.solver >= 0)
@@ -199,13 +207,14 @@ void PhysicsWorld::Impl::ParkKinematics() {
             (rec.kinematic ? anyKinematic : anyDynamic) = true;
         }
     }
-    if (anyKinematic && anyDynamic)
+    if (anyKinematic && anyDynamic) {
         nearGrid.FindPairs(nearEntries, state.layers, TriggerGrid::Meet::MarkedWithUnmarked,
-                           [&](int a, int b) {
-                               const TriggerGrid::Entry& k =
-                                   nearEntries[a].marked ? nearEntries[b] : nearEntries[a];
-                               state.bodies[k.id].nearStep = stepCount;
-                           });
+                           pairs);
+        for (const auto& [a, b] : pairs) {
+            const TriggerGrid::Entry& k = nearEntries[a].marked ? nearEntries[b] : nearEntries[a];
+            state.bodies[k.id].nearStep = stepCount;
+        }
+    }
     for (int b : solverBodies) {
         BodyRec& rec = state.bodies[b];
         if (!rec.kinematic) continue;
@@ -244,6 +253,7 @@ void PhysicsWorld::Impl::Integrate(float dt) {
 void PhysicsWorld::Impl::FinishBodies(float dt) {
     const float h = dt / static_cast<float>(subSteps);
     for (size_t i = 0; i < state.bodies.size(); ++i) {
+        PrefetchBody(state.bodies, i + kPrefetchAhead);
         BodyRec& b = state.bodies[i];
         if (!b.rb) continue;
         Transform& t = *b.transform;
@@ -286,13 +296,14 @@ void PhysicsWorld::Impl::FindTouching(std::vector<Hit>& hits) {
         }
         return;
     }
-    grid.FindPairs(entries, state.layers, TriggerGrid::Meet::AnyMarked, [&](int ea, int eb) {
+    grid.FindPairs(entries, state.layers, TriggerGrid::Meet::AnyMarked, pairs);
+    for (const auto& [ea, eb] : pairs) {
         const int a = entrySlots[ea], b = entrySlots[eb];
         const ColliderRec& ra = state.colliders[a];
         const ColliderRec& rb = state.colliders[b];
-        if (!state.CanTrigger(ra, rb)) return;
+        if (!state.CanTrigger(ra, rb)) continue;
         if (Touches(ra, rb)) hits.push_back({PairKey(ra.proxy, rb.proxy), a, b});
-    });
+    }
 }
 
 // Overlap at the end of the step, or a crossing during it by either side's sweep, taken
@@ -338,6 +349,7 @@ void PhysicsWorld::Impl::PlaceColliders() {
     entrySlots.clear();
     const bool toGrid = state.mode == Mode::Grid;
     for (size_t i = 0; i < state.colliders.size(); ++i) {
+        PrefetchCollider(state.colliders, i + kPrefetchAhead);
         ColliderRec& r = state.colliders[i];
         if (!r.collider) continue;
         RefreshCollider(static_cast<int>(i), false);

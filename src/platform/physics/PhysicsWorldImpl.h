@@ -81,6 +81,7 @@ struct PhysicsWorld::Impl {
     std::vector<physics::TriggerGrid::Entry> entries;
     std::vector<int> entrySlots;
     std::vector<Hit> hits;
+    std::vector<std::pair<int, int>> pairs;  // of grid entries, as found
 };
 
 }  // namespace hl

@@ -168,6 +168,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& col) {
     r = ColliderRec{};
     r.collider = &col;
     r.transform = col.transform();
+    r.object = col.gameObject();
     r.proxy = nextProxy++;
     r.order = col.creationOrder();
     r.dirty = false;

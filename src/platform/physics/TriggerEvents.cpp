@@ -43,13 +43,18 @@ void TriggerEvents::End() {
 }
 
 void TriggerEvents::Deliver() {
-    // A handler may step the world again: deliver from a batch of our own.
-    const std::vector<Enter> batch = std::move(enters_);
+    // A handler may step the world again: deliver from a batch of our own, whose room the next
+    // step fills again.
+    std::vector<Enter> batch;
+    batch.swap(enters_);
+    enters_.swap(spare_);
     enters_.clear();
     for (const Enter& e : batch) {
         DeliverSide(e.first, e.second);
         DeliverSide(e.second, e.first);
     }
+    batch.clear();
+    if (spare_.capacity() < batch.capacity()) spare_.swap(batch);
 }
 
 // The components of self's object, then of its body's object. Receivers are taken first (a

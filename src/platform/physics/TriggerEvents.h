@@ -44,6 +44,7 @@ class TriggerEvents {
     PairSet touching_;  // after the last step
     PairSet next_;      // filled by this one
     std::vector<Enter> enters_;
+    std::vector<Enter> spare_;  // the room of the last batch delivered
     std::vector<ObjectRef<Component>> receivers_;
     long long enterCount_ = 0;
 };

@@ -59,7 +59,7 @@ void TriggerGrid::Insert(uint64_t key, int entry) {
 }
 
 void TriggerGrid::Probe(int q, int group, bool self, const std::vector<Entry>& entries,
-                        const std::function<void(int, int)>& pair) const {
+                        std::vector<std::pair<int, int>>& pairs) const {
     const Cells& c = cells_[q];
     const Aabb& qb = entries[q].bounds;
     for (int x = c.lo[0]; x <= c.hi[0]; ++x)
@@ -74,12 +74,13 @@ void TriggerGrid::Probe(int q, int group, bool self, const std::vector<Entry>& e
                     if (std::max(c.lo[0], ct.lo[0]) != x || std::max(c.lo[1], ct.lo[1]) != y ||
                         std::max(c.lo[2], ct.lo[2]) != z)
                         continue;
-                    pair(std::min(q, t), std::max(q, t));
+                    pairs.emplace_back(std::min(q, t), std::max(q, t));
                 }
 }
 
 void TriggerGrid::FindPairs(const std::vector<Entry>& entries, const LayerMatrix& layers, Meet meet,
-                            const std::function<void(int, int)>& pair) {
+                            std::vector<std::pair<int, int>>& pairs) {
+    pairs.clear();
     if (++stamp_ == 0) {
         for (Slot& s : table_) s.stamp = 0;
         stamp_ = 1;
@@ -92,7 +93,6 @@ void TriggerGrid::FindPairs(const std::vector<Entry>& entries, const LayerMatrix
     cells_.resize(entries.size());
     nodes_.clear();
     const float inv = 1.0f / cell_;
-    long inserts = 0;
     for (int i = 0; i < n; ++i) {
         const Entry& e = entries[i];
         Cells& c = cells_[i];
@@ -103,27 +103,16 @@ void TriggerGrid::FindPairs(const std::vector<Entry>& entries, const LayerMatrix
             count *= c.hi[k] - c.lo[k] + 1;
         }
         Group& g = groups_[(e.layer & 31) * 2 + (e.marked ? 1 : 0)];
-        if (count > kMaxCellsInGrid) {
+        if (count > kMaxCellsInGrid)
             g.large.push_back(i);
-        } else {
+        else
             g.small.push_back(i);
-            inserts += count;
-        }
     }
-    size_t capacity = 64;
-    while (capacity < static_cast<size_t>(inserts) * 2) capacity *= 2;
-    if (table_.size() < capacity) table_.resize(capacity);
-    for (int g = 0; g < 64; ++g)
-        for (int i : groups_[g].small) {
-            const Cells& c = cells_[i];
-            for (int x = c.lo[0]; x <= c.hi[0]; ++x)
-                for (int y = c.lo[1]; y <= c.hi[1]; ++y)
-                    for (int z = c.lo[2]; z <= c.hi[2]; ++z) Insert(KeyOf(x, y, z, g), i);
-        }
 
-    auto byBounds = [&](int a, int b) {
-        if (entries[a].bounds.Overlaps(entries[b].bounds)) pair(std::min(a, b), std::max(a, b));
-    };
+    // The pairs of groups that meet, and for each the side that looks the other up: only a
+    // side looked up goes into the grid.
+    meetings_.clear();
+    bool lookedUp[64] = {};
     for (int ga = 0; ga < 64; ++ga) {
         const Group& A = groups_[ga];
         if (A.small.empty() && A.large.empty()) continue;
@@ -133,27 +122,61 @@ void TriggerGrid::FindPairs(const std::vector<Entry>& entries, const LayerMatrix
             if (!layers.Collides(ga / 2, gb / 2)) continue;
             const bool a = ga & 1, b = gb & 1;
             if (meet == Meet::AnyMarked ? !a && !b : a == b) continue;
-            if (ga == gb) {
-                for (int q : A.small) Probe(q, ga, true, entries, pair);
-                for (size_t i = 0; i < A.large.size(); ++i) {
-                    for (int t : A.small) byBounds(A.large[i], t);
-                    for (size_t j = i + 1; j < A.large.size(); ++j)
-                        byBounds(A.large[i], A.large[j]);
-                }
-                continue;
-            }
-            if (A.small.size() <= B.small.size()) {
-                for (int q : A.small) Probe(q, gb, false, entries, pair);
-            } else {
-                for (int q : B.small) Probe(q, ga, false, entries, pair);
-            }
-            for (int a : A.large) {
-                for (int b : B.small) byBounds(a, b);
-                for (int b : B.large) byBounds(a, b);
-            }
-            for (int a : A.small)
-                for (int b : B.large) byBounds(a, b);
+            meetings_.push_back({ga, gb});
+            if (ga == gb)
+                lookedUp[ga] = true;
+            else
+                lookedUp[A.small.size() <= B.small.size() ? gb : ga] = true;
         }
+    }
+    long inserts = 0;
+    for (int g = 0; g < 64; ++g) {
+        if (!lookedUp[g]) continue;
+        for (int i : groups_[g].small) {
+            const Cells& c = cells_[i];
+            inserts += static_cast<long>(c.hi[0] - c.lo[0] + 1) * (c.hi[1] - c.lo[1] + 1) *
+                       (c.hi[2] - c.lo[2] + 1);
+        }
+    }
+    size_t capacity = 64;
+    while (capacity < static_cast<size_t>(inserts) * 2) capacity *= 2;
+    if (table_.size() < capacity) table_.resize(capacity);
+    for (int g = 0; g < 64; ++g) {
+        if (!lookedUp[g]) continue;
+        for (int i : groups_[g].small) {
+            const Cells& c = cells_[i];
+            for (int x = c.lo[0]; x <= c.hi[0]; ++x)
+                for (int y = c.lo[1]; y <= c.hi[1]; ++y)
+                    for (int z = c.lo[2]; z <= c.hi[2]; ++z) Insert(KeyOf(x, y, z, g), i);
+        }
+    }
+
+    auto byBounds = [&](int a, int b) {
+        if (entries[a].bounds.Overlaps(entries[b].bounds))
+            pairs.emplace_back(std::min(a, b), std::max(a, b));
+    };
+    for (const auto& [ga, gb] : meetings_) {
+        const Group& A = groups_[ga];
+        const Group& B = groups_[gb];
+        if (ga == gb) {
+            for (int q : A.small) Probe(q, ga, true, entries, pairs);
+            for (size_t i = 0; i < A.large.size(); ++i) {
+                for (int t : A.small) byBounds(A.large[i], t);
+                for (size_t j = i + 1; j < A.large.size(); ++j) byBounds(A.large[i], A.large[j]);
+            }
+            continue;
+        }
+        if (A.small.size() <= B.small.size()) {
+            for (int q : A.small) Probe(q, gb, false, entries, pairs);
+        } else {
+            for (int q : B.small) Probe(q, ga, false, entries, pairs);
+        }
+        for (int a : A.large) {
+            for (int b : B.small) byBounds(a, b);
+            for (int b : B.large) byBounds(a, b);
+        }
+        for (int a : A.small)
+            for (int b : B.large) byBounds(a, b);
     }
 }
 

@@ -8,7 +8,7 @@
 // ignores itself. Entries too large for the grid (the ground) are kept apart and tested by their
 // bounds.
 #include <cstdint>
-#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/LayerMatrix.h"
@@ -30,9 +30,9 @@ class TriggerGrid {
     float cellSize() const { return cell_; }
 
     // Every pair of entries whose bounds overlap and that may meet, each once, as (a, b) with
-    // a before b in `entries`.
+    // a before b in `entries`, into `pairs` (emptied first; in no particular order).
     void FindPairs(const std::vector<Entry>& entries, const LayerMatrix& layers, Meet meet,
-                   const std::function<void(int a, int b)>& pair);
+                   std::vector<std::pair<int, int>>& pairs);
 
   private:
     struct Cells {
@@ -56,7 +56,7 @@ class TriggerGrid {
     int Head(uint64_t key) const;
     void Insert(uint64_t key, int entry);
     void Probe(int q, int group, bool self, const std::vector<Entry>& entries,
-               const std::function<void(int, int)>& pair) const;
+               std::vector<std::pair<int, int>>& pairs) const;
 
     float cell_ = 2.0f;
     std::vector<Cells> cells_;
@@ -64,6 +64,7 @@ class TriggerGrid {
     std::vector<Node> nodes_;
     uint32_t stamp_ = 0;
     Group groups_[64];
+    std::vector<std::pair<int, int>> meetings_;  // of groups, this call
 };
 
 }  // namespace hl::physics
