@@ -14,6 +14,7 @@
 
 #include "Autoplay.h"
 #include "DataPath.h"
+#include "Language.h"
 #include "Scenario.h"
 #include "StateDumpFile.h"
 #include "WindowHost.h"
@@ -76,8 +77,11 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
     RegisterPlatformTypes(registry);
     RegisterGameTypes(registry);
 
-    // Everything is read and checked before anything runs.
+    // Everything is read and checked before anything runs; the texts first, as the scene's
+    // files name theirs by key.
     DataErrors errors;
+    std::unique_ptr<StringTable> strings = LoadStrings(options.lang, errors);
+    ScopedStringTable installStrings(strings.get());
     const std::string scenePath = FindDataFile(options.scene);
     std::unique_ptr<SceneDocument> doc = SceneDocument::Read(scenePath, errors);
     if (doc)
@@ -103,7 +107,7 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
         }
     }
     TemplateLibrary templates;
-    if (doc && errors.empty()) templates.Load(doc->TemplateFiles(), errors);
+    if (doc && strings && errors.empty()) templates.Load(doc->TemplateFiles(), errors);
     if (!errors.empty() || !doc) {
         PrintErrors(errors, err);
         return kExitBadInput;
