@@ -5,6 +5,7 @@
 #include "game/crowd/CharacterParent.h"
 #include "game/crowd/CollectableCharacter.h"
 #include "game/crowd/DoorSystem.h"
+#include "game/crowd/DragHint.h"
 #include "game/crowd/EnvironmentController.h"
 #include "game/crowd/PathFollower.h"
 #include "game/crowd/TouchPanel.h"
@@ -56,6 +57,10 @@ void RegisterCrowdTypes(TypeRegistry& registry) {
         .Method("ChangeCharacterSet", &CharacterParent::ChangeCharacterSet)
         .Method("AddCollectableChar", &CharacterParent::AddCollectableChar)
         .Method("ResetScales", &CharacterParent::ResetScales);
+
+    registry.Type<DragHint>("DragHint")
+        .Field("hint", &DragHint::hint)
+        .Field("isShown", &DragHint::isShown);
 
     registry.Type<DoorSystem>("DoorSystem")
         .Field("doors", &DoorSystem::doors)

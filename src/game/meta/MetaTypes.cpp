@@ -1,5 +1,6 @@
 #include "game/meta/MetaTypes.h"
 
+#include "game/meta/PauseMenu.h"
 #include "game/meta/SuccessPanelAnimations.h"
 #include "game/meta/TabController.h"
 #include "game/meta/UIManager.h"
@@ -53,6 +54,13 @@ void RegisterMetaTypes(TypeRegistry& registry) {
         .Method("GetSpecialOfferCarFromLevelEnd", &UIManager::GetSpecialOfferCarFromLevelEnd)
         .Method("GetSpecialOfferNoThanks", &UIManager::GetSpecialOfferNoThanks)
         .Method("GetSpecialOfferOkButton", &UIManager::GetSpecialOfferOkButton);
+
+    registry.Type<PauseMenu>("PauseMenu")
+        .Field("panelPause", &PauseMenu::panelPause)
+        .Field("isPaused", &PauseMenu::isPaused)
+        .Method("Pause", &PauseMenu::Pause)
+        .Method("Resume", &PauseMenu::Resume)
+        .Method("QuitGame", &PauseMenu::QuitGame);
 
     registry.Type<SuccessPanelAnimations>("SuccessPanelAnimations")
         .Field("transformsToAnimate", &SuccessPanelAnimations::transformsToAnimate);
