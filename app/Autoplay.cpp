@@ -206,6 +206,7 @@ void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame
         if (!RunUntil(
                 scene, stepFrame,
                 [&] {
+                    if (PauseMenu::IsPaused()) return false;
                     if (options.takeOver) BackToMainPanel();
                     if (!LevelController::instance.get()) return false;
                     return InPlay() || Ended(LevelController::instance) ||
