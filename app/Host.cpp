@@ -197,9 +197,9 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
             ending = " (scenario done)";
         }
     } else if (!options.headless && !options.frames && !options.seconds) {
-        // The player's run: until Escape or the window's close.
+        // The player's run: until the window's close or the pause panel's quit.
         window->Play(scene, stepFrame, out, err, options.levelsGiven ? options.levels : 0);
-        ending = " (the window closed)";
+        ending = " (the player quit)";
     } else if (options.headless && !options.frames && !options.seconds && CanAutoplay(scene)) {
         // The game scene with no run length: play its levels; the driver prints the summary.
         RunAutoplay(scene, options.levels, stepFrame, out, err);
