@@ -14,7 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/StringTable.h"
 #include "platform/services/Attribution.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 #include "platform/services/ServiceConfig.h"
 #include "platform/services/Services.h"
 #include "platform/store/SaveStore.h"
