@@ -60,6 +60,7 @@ void RegisterCrowdTypes(TypeRegistry& registry) {
 
     registry.Type<DragHint>("DragHint")
         .Field("hint", &DragHint::hint)
+        .Field("playPosition", &DragHint::playPosition)
         .Field("isShown", &DragHint::isShown);
 
     registry.Type<DoorSystem>("DoorSystem")

@@ -4,6 +4,7 @@
 #include "game/flow/SaveKeys.h"
 #include "platform/store/SaveStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/RectTransform.h"
 
 namespace hl {
 
@@ -28,7 +29,12 @@ void DragHint::Update() {
     if (!isShown) return;
     // The level's end panels take the screen; the hint comes back on the next try.
     const GameManager* gm = GameManager::Instance;
-    if (gm && gm->isPlaying) levelStarted_ = true;
+    if (gm && gm->isPlaying && !levelStarted_) {
+        levelStarted_ = true;
+        if (GameObject* shown = hint.get())
+            if (auto* rect = shown->GetComponent<RectTransform>())
+                rect->anchoredPosition = playPosition;
+    }
     if (levelStarted_ && gm && !gm->isPlaying) Hide();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace hl {
@@ -15,7 +16,10 @@ class DragHint final : public Component {
     static constexpr float kScaleInDuration = 0.5f;  // [s] as the other panels
 
     ObjectRef<GameObject> hint;  // the hand and the text; hidden in the scene
-    bool isShown = false;        // run state
+    // Where the hint goes once the level is played (its RectTransform's anchored position):
+    // out of the crowd's way, which the camera frames lower than on the main panel.
+    Vector2 playPosition{0, 0};
+    bool isShown = false;  // run state
 
     void Awake() override;
     void Start() override;
