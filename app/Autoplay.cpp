@@ -197,9 +197,8 @@ void BackToMainPanel() {
 
 }  // namespace
 
-void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame,
-                std::ostream& out, std::ostream& err, const AutoplayOptions& options,
-                AutoplayTally& tally) {
+void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
+                std::ostream& err, const AutoplayOptions& options, AutoplayTally& tally) {
     while (tally.played < levels && !scene.quitRequested()) {
         // The level is created on the scene's first frames; go on once it is ready to start,
         // in play or over.

@@ -42,9 +42,8 @@ struct AutoplayTally {
 // crowd 37, zombies killed 212"; "lost", "timed out"). `stepFrame` runs one frame. Stops early
 // when the scene asks to quit, and waits while the game is paused. `tally` grows as it goes, so
 // a run cut short from inside `stepFrame` still tells what it did.
-void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame,
-                std::ostream& out, std::ostream& err, const AutoplayOptions& options,
-                AutoplayTally& tally);
+void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
+                std::ostream& err, const AutoplayOptions& options, AutoplayTally& tally);
 
 // Headless: PlayLevels from the main panel, then the speed against real time ("headless: 3
 // levels in 2.1 s, 140x real time") and what the gold did. Returns the number of levels played.

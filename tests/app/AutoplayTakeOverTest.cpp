@@ -61,14 +61,19 @@ class AutoplayTakeOver : public GameServicesFixture {
         while (!(scene.Find(kStart)->activeInHierarchy() && LevelController::instance.get()))
             Step();
         std::string error;
-        ASSERT_TRUE(RunPressStep(scene, Json{{"object", kStart}}, [this] {
-            Step();
-            return true;
-        }, error)) << error;
+        ASSERT_TRUE(RunPressStep(
+            scene, Json{{"object", kStart}},
+            [this] {
+                Step();
+                return true;
+            },
+            error))
+            << error;
     }
 
     // The driver until `stop` holds after a frame.
-    AutoplayTally Drive(int levels, const std::function<bool()>& stop = [] { return false; }) {
+    AutoplayTally Drive(
+        int levels, const std::function<bool()>& stop = [] { return false; }) {
         AutoplayOptions options;
         options.takeOver = true;
         options.buyUpgrades = false;

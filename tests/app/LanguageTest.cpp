@@ -52,8 +52,9 @@ class LanguageTest : public AppTest {
             {"do": "frames", "count": 3},
             {"do": "press", "object": "Canvas/PanelMain/ButtonStart"},
             {"do": "frames", "count": 1}]})");
-        std::vector<std::string> args{"--headless", "--save-dir", SaveDir(), "--script",
-                                      Path("start.json"), "--dump-state", Path("dump.json")};
+        std::vector<std::string> args{"--headless",     "--save-dir",       SaveDir(),
+                                      "--script",       Path("start.json"), "--dump-state",
+                                      Path("dump.json")};
         args.insert(args.end(), extra.begin(), extra.end());
         const RunResult r = RunHordeline(args, dir_.Path());
         EXPECT_EQ(r.status, 0) << r.err;
@@ -78,8 +79,7 @@ TEST_F(LanguageTest, TheOptionOrElseTheLocaleChoosesAndChineseIsTheDefault) {
         {"en_US.UTF-8", {"--lang", "zh"}, "开始", "关卡1"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.lang.value_or("(no locale)") + " " +
-                     (c.args.empty() ? "" : c.args.back()));
+        SCOPED_TRACE(c.lang.value_or("(no locale)") + " " + (c.args.empty() ? "" : c.args.back()));
         locale.Set(c.lang);
         const nlohmann::json dump = Started(c.args);
         EXPECT_EQ(TextOf(dump, "Canvas/PanelMain/ButtonStart/Label"), c.start);

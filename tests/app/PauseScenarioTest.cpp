@@ -42,9 +42,8 @@ TEST_F(AppTest, AScenarioPausesWithEscapeResumesAndQuitsFromThePanel) {
         {"do": "dump", "file": "resumed.json"},
         {"do": "key", "key": "Escape"},
         {"do": "press", "object": "Canvas/PanelPause/ButtonQuit"}]})");
-    const RunResult r = RunHordeline({"--headless", "--save-dir", SaveDir(), "--script",
-                                      Path("pause.json")},
-                                     dir_.Path());
+    const RunResult r = RunHordeline(
+        {"--headless", "--save-dir", SaveDir(), "--script", Path("pause.json")}, dir_.Path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("(scenario done)"));
 

@@ -108,7 +108,8 @@ TEST_F(WindowHostTest, TheAutoplayKeyHandsTheCrowdToTheDriverAndBack) {
         out, err);
     EXPECT_TRUE(scene.quitRequested());
     EXPECT_THAT(out.str(), HasSubstr("autoplay: on"));
-    EXPECT_THAT(out.str(), HasSubstr("autoplay: off after 0 levels (0 won, 0 lost); the crowd is yours"));
+    EXPECT_THAT(out.str(),
+                HasSubstr("autoplay: off after 0 levels (0 won, 0 lost); the crowd is yours"));
     EXPECT_GE(frames, 9);
 }
 

@@ -32,8 +32,8 @@ const StringTable& ShippedStrings(const std::string& language) {
         table = StringTable::Read(SourcePath("data/strings.json"), errors);
         if (!table) {
             ADD_FAILURE() << "the texts do not load:\n" << Describe(errors);
-            table = StringTable::FromText(R"({"languages": ["zh"], "strings": {}})", "none",
-                                          errors);
+            table =
+                StringTable::FromText(R"({"languages": ["zh"], "strings": {}})", "none", errors);
         } else if (!table->SetLanguage(language)) {
             ADD_FAILURE() << "the texts have no language " << language;
         }

@@ -72,8 +72,9 @@ std::unique_ptr<StringTable> StringTable::FromText(std::string_view text, std::s
     }
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "languages" && it.key() != "strings")
-            log.Add(fileName, PointerKey(it.key()),
-                    "unknown key '" + it.key() + "' (the texts have \"languages\" and \"strings\")");
+            log.Add(
+                fileName, PointerKey(it.key()),
+                "unknown key '" + it.key() + "' (the texts have \"languages\" and \"strings\")");
 
     auto table = std::unique_ptr<StringTable>(new StringTable());
     table->file_ = fileName;
@@ -139,9 +140,9 @@ std::unique_ptr<StringTable> StringTable::FromText(std::string_view text, std::s
         }
         for (auto lang = it->begin(); lang != it->end(); ++lang)
             if (!table->HasLanguage(lang.key()))
-                log.Add(fileName, at + PointerKey(lang.key()),
-                        "'" + lang.key() + "' is not one of the languages " +
-                            table->LanguageList());
+                log.Add(
+                    fileName, at + PointerKey(lang.key()),
+                    "'" + lang.key() + "' is not one of the languages " + table->LanguageList());
         if (values.size() == table->languages_.size()) table->texts_[it.key()] = std::move(values);
     }
     if (log.any()) return nullptr;

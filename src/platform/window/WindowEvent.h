@@ -9,7 +9,16 @@
 namespace hl {
 
 struct WindowEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost, FocusGained, Close };
+    enum class Kind {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        KeyDown,
+        KeyUp,
+        FocusLost,
+        FocusGained,
+        Close
+    };
     Kind kind = Kind::Close;
     Vector2 position{0, 0};  // pointer events: drawable pixels, origin bottom-left, y up
     std::string key;         // key events

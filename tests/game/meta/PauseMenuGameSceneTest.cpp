@@ -44,8 +44,7 @@ class PauseMenuGameScene : public UIManagerScene {
         Json kept = Json::array();
         for (const Json& o : state["objects"]) {
             const std::string path = o["path"];
-            if (path.rfind(kPanel, 0) != 0 && path.rfind("FPSDisplay", 0) != 0)
-                kept.push_back(o);
+            if (path.rfind(kPanel, 0) != 0 && path.rfind("FPSDisplay", 0) != 0) kept.push_back(o);
         }
         return kept;
     }
@@ -70,8 +69,7 @@ TEST_F(PauseMenuGameScene, EscapeStopsEverythingBehindThePanelAndEscapeGoesOnWhe
     EXPECT_TRUE(Active("Canvas/PanelGame/LevelTextParent"));
     const Json after = GameState();
     ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < after.size(); ++i)
-        EXPECT_EQ(after[i], before[i]) << after[i]["path"];
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << after[i]["path"];
 
     PressKey("Escape");
     EXPECT_FALSE(PauseMenu::IsPaused());

@@ -96,9 +96,8 @@ TEST(WindowInputTest, KeysByNameOnceWhileHeldFocusAndCloseRequests) {
     };
     const auto out = Translate({Key(SDL_KEYDOWN, SDLK_SPACE), Key(SDL_KEYDOWN, SDLK_SPACE, 1),
                                 Key(SDL_KEYUP, SDLK_SPACE), Key(SDL_KEYDOWN, SDLK_d),
-                                Key(SDL_KEYDOWN, SDLK_ESCAPE),
-                                windowEvent(SDL_WINDOWEVENT_CLOSE), quit,
-                                windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+                                Key(SDL_KEYDOWN, SDLK_ESCAPE), windowEvent(SDL_WINDOWEVENT_CLOSE),
+                                quit, windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
                                 windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
     ASSERT_EQ(out.size(), 8u);
     EXPECT_EQ(out[0].kind, Kind::KeyDown);

@@ -125,19 +125,20 @@ void Hand(Pen& p) {
         float x, y, hx, hy, radius, degrees;
     };
     const Part parts[] = {
-        {-0.14f, 0.3f, 0.14f, 0.48f, 0.14f, 0},     // the pointing finger
-        {0.14f, -0.02f, 0.12f, 0.2f, 0.11f, 0},     // the folded fingers
+        {-0.14f, 0.3f, 0.14f, 0.48f, 0.14f, 0},  // the pointing finger
+        {0.14f, -0.02f, 0.12f, 0.2f, 0.11f, 0},  // the folded fingers
         {0.38f, -0.08f, 0.12f, 0.18f, 0.11f, 0},
         {0.06f, -0.4f, 0.44f, 0.36f, 0.22f, 0},     // the palm
         {-0.44f, -0.26f, 0.12f, 0.26f, 0.12f, 35},  // the thumb
     };
     constexpr float kRim = 0.07f;
     const Color rim = p.A(kDark);
-    for (const Part& a : parts) p.Box(a.x, a.y, a.hx + kRim, a.hy + kRim, a.radius + kRim, rim, a.degrees);
+    for (const Part& a : parts)
+        p.Box(a.x, a.y, a.hx + kRim, a.hy + kRim, a.radius + kRim, rim, a.degrees);
     p.Box(0.06f, -0.84f, 0.36f + kRim, 0.09f + kRim, 0.04f, rim);
     for (const Part& a : parts) p.Box(a.x, a.y, a.hx, a.hy, a.radius, t, a.degrees);
     p.Box(0.06f, -0.84f, 0.36f, 0.09f, 0.04f, p.A({0.3f, 0.55f, 0.95f, 1}));  // the cuff
-    p.Ellipse(-0.14f, 0.62f, 0.07f, 0.09f, p.A({1, 1, 1, 0.6f}));               // a nail's shine
+    p.Ellipse(-0.14f, 0.62f, 0.07f, 0.09f, p.A({1, 1, 1, 0.6f}));             // a nail's shine
 }
 
 void Weapon(Pen& p, int kind) {
