@@ -5,7 +5,7 @@
 
 namespace hl {
 
-void SaveNotice::Update() {
+void SaveNotice::Refresh() {
     const bool unsaved = SaveStore::UnsavedCount() > 0;
     if (!notice || notice->activeSelf() == unsaved) return;
     if (noticeText) noticeText->text = kText;

@@ -18,7 +18,12 @@ class SaveNotice final : public Component {
     ObjectRef<GameObject> notice;
     ObjectRef<Text> noticeText;
 
-    void Update() override;
+    // From the first moment of a scene load too: a level's reload must not blink it away.
+    void Awake() override { Refresh(); }
+    void Update() override { Refresh(); }
+
+  private:
+    void Refresh();
 };
 
 }  // namespace hl
