@@ -58,9 +58,8 @@ TEST_F(SaveFolderTest, FullDiskPlaysOnSaysSoAndExitsFour) {
     const std::string save = (*disk / "save").string();
     const std::string db = save + "/save.db";
     // A save from an earlier session, then a disk with room for the store's index and no more.
-    ASSERT_EQ(RunHordeline({"store", "set", "LevelCounter", "--int", "0", "--save-dir", save})
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunHordeline({"store", "set", "LevelCounter", "--int", "0", "--save-dir", save}).status, 0);
     ASSERT_TRUE(disk->Fill());
     disk->Free(32 * 1024);
 
@@ -69,9 +68,9 @@ TEST_F(SaveFolderTest, FullDiskPlaysOnSaysSoAndExitsFour) {
     // The game went on with what it wrote: the won level counts.
     EXPECT_THAT(r.out, HasSubstr("level 1: won"));
     EXPECT_THAT(r.out, HasSubstr("level 2: "));
-    EXPECT_EQ(Count(r.err, "store: cannot save progress to " + db +
-                               ": database or disk is full (key '"),
-              1)
+    EXPECT_EQ(
+        Count(r.err, "store: cannot save progress to " + db + ": database or disk is full (key '"),
+        1)
         << r.err;
     EXPECT_THAT(r.err, HasSubstr("store: progress lost: "));
     EXPECT_THAT(r.err, HasSubstr(" could not be saved to " + db + " (database or disk is full): "));
@@ -140,8 +139,8 @@ class BackgroundGame {
 
 TEST_F(SaveFolderTest, SecondGameOnTheFolderIsRefusedAndTheStoreToolOnlyReads) {
     ASSERT_EQ(Store({"set", "GoldCounter", "--int", "7"}).status, 0);
-    BackgroundGame first({"--headless", "--save-dir", SaveDir(), "--scene", ScenePath(),
-                          "--frames", "1000000000000"});
+    BackgroundGame first({"--headless", "--save-dir", SaveDir(), "--scene", ScenePath(), "--frames",
+                          "1000000000000"});
     ASSERT_GT(first.pid(), 0);
     // The lock file names its holder once the lock is taken.
     const std::string holder = std::to_string(first.pid()) + "\n";
@@ -152,8 +151,8 @@ TEST_F(SaveFolderTest, SecondGameOnTheFolderIsRefusedAndTheStoreToolOnlyReads) {
     ASSERT_EQ(ReadFile(fs::path(SaveDir()) / "save.lock"), holder);
 
     const std::string inUse = "the save folder " + SaveDir() +
-                              " is in use by another game (process " +
-                              std::to_string(first.pid()) + ")";
+                              " is in use by another game (process " + std::to_string(first.pid()) +
+                              ")";
     RunResult second = Game({"--frames", "1"});
     EXPECT_EQ(second.status, 2);
     EXPECT_EQ(second.err, "hordeline: " + inUse + "\n");
@@ -185,8 +184,8 @@ TEST_F(SaveFolderTest, FilesInMissingFoldersAreRefusedBeforeAnythingRuns) {
         const std::string file = Path("missing") + "/file";
         RunResult r = Game({"--frames", "1", option, file});
         EXPECT_EQ(r.status, 2);
-        EXPECT_THAT(r.err, HasSubstr(std::string(option) + ": " + file + ": no folder " +
-                                     Path("missing")));
+        EXPECT_THAT(
+            r.err, HasSubstr(std::string(option) + ": " + file + ": no folder " + Path("missing")));
         EXPECT_FALSE(fs::exists(SaveDir())) << "nothing runs after a bad argument";
     }
 }

@@ -21,8 +21,8 @@ std::unique_ptr<SmallDisk> SmallDisk::Mount(size_t bytes, std::string& why) {
     std::filesystem::create_directories(disk->path_);
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
     if (mount("tmpfs", disk->path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
-        why = "cannot mount a " + std::to_string(bytes) + "-byte tmpfs here: " +
-              std::strerror(errno);
+        why =
+            "cannot mount a " + std::to_string(bytes) + "-byte tmpfs here: " + std::strerror(errno);
         return nullptr;
     }
     disk->mounted_ = true;

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // The whole file, as a write lock.
 struct flock WholeFile() {
-    struct flock lock{};
+    struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;

@@ -416,8 +416,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& folder, std::s
     std::string why;
     bool opened = db != nullptr;
     if (!opened && CreateFresh(path, why)) {
-        opened = sqlite3_open_v2(pathText.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-                 SQLITE_OK;
+        opened =
+            sqlite3_open_v2(pathText.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
         if (!opened) why = db ? ErrorText(db) : "out of memory";
     }
     if (opened && Prepare(db, why)) {
@@ -562,7 +562,8 @@ bool SqliteStore::WriteRow(const Entry& entry) {
 }
 
 bool SqliteStore::SetInt(std::string_view key, int value) {
-    return Apply(std::string(key), Entry{.key = std::string(key), .type = Type::Int, .intValue = value});
+    return Apply(std::string(key),
+                 Entry{.key = std::string(key), .type = Type::Int, .intValue = value});
 }
 
 bool SqliteStore::SetFloat(std::string_view key, float value) {
@@ -575,9 +576,9 @@ bool SqliteStore::SetFloat(std::string_view key, float value) {
 }
 
 bool SqliteStore::SetString(std::string_view key, std::string_view value) {
-    return Apply(std::string(key), Entry{.key = std::string(key),
-                                         .type = Type::Text,
-                                         .textValue = std::string(value)});
+    return Apply(
+        std::string(key),
+        Entry{.key = std::string(key), .type = Type::Text, .textValue = std::string(value)});
 }
 
 bool SqliteStore::DeleteKey(std::string_view key) {
@@ -606,8 +607,8 @@ void SqliteStore::Save() {
     for (size_t before = SIZE_MAX;;) {
         RetryUnsaved(true);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                      nullptr) != SQLITE_OK) {
+        if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+            SQLITE_OK) {
             Fail("cannot checkpoint");
             return;
         }

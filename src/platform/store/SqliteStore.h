@@ -78,11 +78,11 @@ class SqliteStore final : public KeyValueStore {
         reportFirstFailure_ = std::move(report);
     }
 
-    // Reports every key write on `fd` (-1: none; the descriptor stays the caller's), one line
-    // before it is tried and one when it returned: `try|ok|fail <n> int|real|text|delete <key>
-    // <value>`, tab-separated, <n> shared by the lines of one write, backslash, tab, CR and
-    // newline in keys and values written as \\, \t, \r, \n, reals as %.9g. Each line is one
-    // write(2), so what was reported before a kill is out of the process.
+    // Reports every attempt to write a key, retries included, on `fd` (-1: none; the descriptor
+    // stays the caller's), one line before it is tried and one when it returned: `try|ok|fail <n>
+    // int|real|text|delete <key> <value>`, tab-separated, <n> shared by the lines of one write,
+    // backslash, tab, CR and newline in keys and values written as \\, \t, \r, \n, reals as %.9g.
+    // Each line is one write(2), so what was reported before a kill is out of the process.
     void SetWriteTrace(int fd) { traceFd_ = fd; }
 
   private:

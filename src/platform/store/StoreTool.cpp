@@ -115,9 +115,9 @@ int RunStoreTool(const StoreToolRequest& r, std::ostream& out, std::ostream& err
     } else {
         // Reading makes nothing: no folder, no file.
         std::error_code ec;
-        const bool nothing = !std::filesystem::exists(folder, ec) ||
-                             (std::filesystem::is_directory(folder, ec) &&
-                              !std::filesystem::exists(path, ec));
+        const bool nothing =
+            !std::filesystem::exists(folder, ec) ||
+            (std::filesystem::is_directory(folder, ec) && !std::filesystem::exists(path, ec));
         if (nothing) {
             if (r.action == "list") {
                 out << "{}\n";

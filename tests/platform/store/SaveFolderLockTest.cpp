@@ -69,9 +69,7 @@ TEST(SaveFolderLockTest, HolderInAnotherProcessIsNamedAndItsKillFreesTheFolder) 
 TEST(SaveFolderLockTest, UnusableFolderIsAnError) {
     test::TempDir dir;
     const fs::path file = dir / "plain-file";
-    {
-        std::ofstream(file) << "x";
-    }
+    std::ofstream(file) << "x";
     std::string error;
     bool held = true;
     EXPECT_FALSE(SaveFolderLock::Acquire(file.string(), error, &held));

@@ -148,8 +148,8 @@ TEST_F(StoreToolTest, FailedWriteExitsOne) {
     ASSERT_EQ(Set("GoldCounter", {.intValue = 5}).status, 0);
     test::HeldWriteLock lock(dir / "save.db");
     ASSERT_TRUE(lock.held()) << lock.error();
-    for (Result r : {Set("GoldCounter", {.intValue = 9}),
-                     Run({.action = "delete", .key = "GoldCounter"})}) {
+    for (Result r :
+         {Set("GoldCounter", {.intValue = 9}), Run({.action = "delete", .key = "GoldCounter"})}) {
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("database is locked"), std::string::npos) << r.err;
     }
