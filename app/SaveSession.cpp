@@ -33,9 +33,12 @@ std::unique_ptr<SaveSession> SaveSession::Open(const std::string& folder, int st
     std::unique_ptr<SaveSession> session(new SaveSession(folder, made, fresh));
 
     std::string error;
-    session->lock_ = SaveFolderLock::Acquire(folder, error);
+    bool held = false;
+    session->lock_ = SaveFolderLock::Acquire(folder, error, &held);
     if (!session->lock_) {
         err << "hordeline: " << error << '\n';
+        // What another game holds is never touched.
+        if (!held) session->Discard();
         return nullptr;
     }
     std::string notice;
