@@ -183,7 +183,8 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
     const char* ending = "";
     bool autoplayed = false;
     if (scenario) {
-        ScenarioContext context{scene, templates, stepFrame, [&] { return scene.quitRequested(); }};
+        ScenarioContext context{scene, templates, stepFrame, [&] { return scene.quitRequested(); },
+                                [&out](const std::string& line) { out << line << '\n'; }};
         std::string failure;
         if (!scenario->Run(context, failure)) {
             err << failure << '\n';

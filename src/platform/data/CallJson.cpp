@@ -30,8 +30,15 @@ Json ArgToJson(const FieldType& param, const Arg& arg) {
             return ValidUtf8(arg.s);
         case FieldKind::Enum:
             return FieldToJson(param, &arg.i);
+        case FieldKind::Vec3:
+            return Json::array({FloatToJson(arg.v[0]), FloatToJson(arg.v[1]), FloatToJson(arg.v[2])});
         case FieldKind::Ref:
             return RefToJson(arg.ref.GetObject());
+        case FieldKind::List: {
+            Json out = Json::array();
+            for (const Arg& item : arg.items) out.push_back(ArgToJson(*param.element, item));
+            return out;
+        }
         default:
             return nullptr;
     }
