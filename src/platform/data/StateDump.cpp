@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/data/FieldJson.h"
 
@@ -33,7 +34,14 @@ Json DumpState(const Scene& scene) {
                            {"position", {FloatToJson(p.x), FloatToJson(p.y), FloatToJson(p.z)}},
                            {"components", std::move(components)}});
     });
-    return {{"frame", scene.frame()}, {"time", Time::timeD}, {"objects", std::move(objects)}};
+    // What the game asked of the device: no object holds it.
+    const Json application = {{"targetFrameRate", Application::targetFrameRate},
+                              {"neverSleep", Application::neverSleep},
+                              {"releasedAssetsCount", Application::releasedAssetsCount}};
+    return {{"frame", scene.frame()},
+            {"time", Time::timeD},
+            {"application", application},
+            {"objects", std::move(objects)}};
 }
 
 }  // namespace hl
