@@ -173,6 +173,7 @@ void CheckPress(StepChecker& c) {
 }
 
 void CheckDrag(StepChecker& c) {
+    c.Text("object", false);
     for (const char* key : {"dx", "dy"})
         if (const Json* v = c.Get(key, true))
             if (std::string why = DragFractionProblem(*v); !why.empty()) c.Error(key, why);

@@ -48,9 +48,7 @@ void RegisterServicesTypes(TypeRegistry& registry) {
                                              {"Complete", EventTypes::Complete},
                                              {"Fail", EventTypes::Fail}});
 
-    // After the game manager's first-run defaults (-50), before the shop and upgrade readers.
     registry.Type<KestovaManager>("KestovaManager")
-        .Order(-40)
         .Field("testMode", &KestovaManager::testMode)
         .Field("isCreativeBuild", &KestovaManager::isCreativeBuild)
         .Field("buttonCreativePanel", &KestovaManager::buttonCreativePanel)
