@@ -27,11 +27,13 @@ Json DumpState(const Scene& scene) {
             components[ValidUtf8(key)] = std::move(fields);
         }
         const Vector3 p = go.transform().position();
+        const Vector3 s = go.transform().localScale();
         objects.push_back({{"path", ValidUtf8(go.Path())},
                            {"active", go.activeSelf()},
                            {"tag", ValidUtf8(go.tag)},
                            {"layer", go.layer},
                            {"position", {FloatToJson(p.x), FloatToJson(p.y), FloatToJson(p.z)}},
+                           {"scale", {FloatToJson(s.x), FloatToJson(s.y), FloatToJson(s.z)}},
                            {"components", std::move(components)}});
     });
     // What the game asked of the device: no object holds it.

@@ -4,7 +4,7 @@
 //   {"frame": n, "time": t,
 //    "application": {"targetFrameRate", "neverSleep", "releasedAssetsCount"},
 //    "objects": [{"path", "active" (activeSelf), "tag", "layer",
-//     "position" (world), "components": {"Type": {"field": value, ...}}}, ...]}
+//     "position" (world), "scale" (local), "components": {"Type": {"field": value, ...}}}, ...]}
 // Objects depth first in hierarchy order; values in the data-file formats, references as
 // paths. The same scene after the same steps gives the same bytes from Json::dump(1).
 #include "platform/core/Scene.h"
