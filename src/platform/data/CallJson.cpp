@@ -13,7 +13,10 @@ bool ArgFromJson(const FieldType& param, const Json& j, const RefResolver& resol
     error.clear();
     FieldReader reader(resolveRef, pointer, error);
     Arg a;
-    if (!reader.Argument(param, j, a)) return false;
+    if (!reader.Argument(param, j, a)) {
+        if (!pointer.empty()) error = pointer + ": " + error;  // a member or an element
+        return false;
+    }
     out = std::move(a);
     return true;
 }
