@@ -35,10 +35,10 @@ cat > "$work/creative-panel.json" <<JSON
 {"steps": [
   {"do": "frames", "count": 10},
   {"do": "press", "object": "Canvas/PanelCreative/ButtonCreative"},
-  {"do": "drag", "object": "Canvas/PanelCreative/CameraTuning/PosYSlider", "dx": 0.04, "dy": 0,
+  {"do": "drag", "object": "Canvas/PanelCreative/CameraTuning/PosYSlider", "dx": 0.03, "dy": 0,
    "frames": 5},
   {"do": "release"},
-  {"do": "drag", "object": "Canvas/PanelCreative/CameraTuning/RotYSlider", "dx": -0.03, "dy": 0,
+  {"do": "drag", "object": "Canvas/PanelCreative/CameraTuning/RotYSlider", "dx": -0.012, "dy": 0,
    "frames": 5},
   {"do": "release"},
   {"do": "press", "object": "Canvas/PanelMain/ButtonStart"},
