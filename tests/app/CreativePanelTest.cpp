@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "AppFixture.h"
 #include "RunHordeline.h"
 #include "support/TempDir.h"
 
@@ -15,8 +16,7 @@ namespace {
 using nlohmann::json;
 
 const json& Object(const json& dump, const std::string& path) {
-    for (const json& o : dump["objects"])
-        if (o["path"] == path) return o;
+    if (const json* o = DumpedObject(dump, path)) return *o;
     static const json none;
     ADD_FAILURE() << "no object " << path << " in the dump";
     return none;
@@ -54,11 +54,10 @@ TEST(AppCreativePanel, SlidersMoveTheCameraAndTheNextLoadReadsThem) {
       {"do": "dump", "file": "moved.json"},
       {"do": "call", "object": "UIManager", "component": "UIManager", "method": "ResetGame"},
       {"do": "frames", "count": 3}, {"do": "dump", "file": "reloaded.json"}]})");
-    const RunResult r =
-        RunHordeline({"--headless", "--save-dir", (dir / "save").string(), "--set",
-                      "KestovaManager.KestovaManager.isCreativeBuild=true", "--script",
-                      "script.json"},
-                     dir.Path());
+    const RunResult r = RunHordeline(
+        {"--headless", "--save-dir", (dir / "save").string(), "--set",
+         "KestovaManager.KestovaManager.isCreativeBuild=true", "--script", "script.json"},
+        dir.Path());
     ASSERT_EQ(r.status, 0) << r.err;
     const json first = json::parse(ReadFile(dir / "first.json"));
     const json moved = json::parse(ReadFile(dir / "moved.json"));
@@ -87,8 +86,7 @@ TEST(AppCreativePanel, SlidersMoveTheCameraAndTheNextLoadReadsThem) {
         EXPECT_EQ(Real(stored[s.field]["value"]), value);
         // The next load reads the stored value into the camera, its slider and its text.
         EXPECT_EQ(Real(Camera(reloaded)[s.field]), value);
-        EXPECT_EQ(Real(Object(reloaded, panel + s.slider)["components"]["Slider"]["value"]),
-                  value);
+        EXPECT_EQ(Real(Object(reloaded, panel + s.slider)["components"]["Slider"]["value"]), value);
         EXPECT_EQ(Object(reloaded, panel + s.slider + "Text")["components"]["Text"]["text"],
                   Object(moved, panel + s.slider + "Text")["components"]["Text"]["text"]);
     }

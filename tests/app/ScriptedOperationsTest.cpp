@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "AppFixture.h"
 #include "RunHordeline.h"
 #include "support/TempDir.h"
 
 namespace hl::test {
 namespace {
 
-using ::testing::HasSubstr;
 using nlohmann::json;
+using ::testing::HasSubstr;
 
 // What one run left behind.
 struct Outcome {
@@ -29,8 +30,7 @@ struct Outcome {
 
     // The object at `path` (the first of that name) in a dump.
     static const json& Object(const json& dump, const std::string& path) {
-        for (const json& o : dump["objects"])
-            if (o["path"] == path) return o;
+        if (const json* o = DumpedObject(dump, path)) return *o;
         static const json none;
         ADD_FAILURE() << "no object " << path << " in the dump";
         return none;
@@ -38,11 +38,7 @@ struct Outcome {
     static const json& Fields(const json& dump, const std::string& path, const char* component) {
         return Object(dump, path)["components"][component];
     }
-    static int Count(const json& dump, const std::string& path) {
-        int n = 0;
-        for (const json& o : dump["objects"]) n += o["path"] == path;
-        return n;
-    }
+    static int Count(const json& dump, const std::string& path) { return CountDumped(dump, path); }
     bool Logged(const json& pattern) const {
         for (const json& e : events) {
             bool all = true;
@@ -73,16 +69,16 @@ struct Case {
 Outcome RunCase(const Case& c) {
     TempDir dir;
     WriteFile(dir / "script.json", "{\"steps\": [" + c.steps + "]}");
-    std::vector<std::string> args{"--headless",
-                                  "--save-dir",
-                                  (dir / "save").string(),
-                                  "--set",
-                                  "GameManager.GameManager.customLevel=true",
-                                  "--set",
-                                  "GameManager.GameManager.customLevelNum=" +
-                                      std::to_string(c.level),
-                                  "--script",
-                                  "script.json"};
+    std::vector<std::string> args{
+        "--headless",
+        "--save-dir",
+        (dir / "save").string(),
+        "--set",
+        "GameManager.GameManager.customLevel=true",
+        "--set",
+        "GameManager.GameManager.customLevelNum=" + std::to_string(c.level),
+        "--script",
+        "script.json"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     Outcome o;
     o.run = RunHordeline(args, dir.Path());
@@ -96,8 +92,8 @@ Outcome RunCase(const Case& c) {
     return o;
 }
 
-std::string Call(const std::string& object, const std::string& component,
-                 const std::string& method, const std::string& args = "[]") {
+std::string Call(const std::string& object, const std::string& component, const std::string& method,
+                 const std::string& args = "[]") {
     return R"({"do": "call", "object": ")" + object + R"(", "component": ")" + component +
            R"(", "method": ")" + method + R"(", "args": )" + args + "}";
 }
@@ -123,7 +119,9 @@ using O = Outcome;
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         // --- game flow
-        {"GameManager.OnLowMemory", 1, {},
+        {"GameManager.OnLowMemory",
+         1,
+         {},
          Steps({Frames(3), Dump("before.json"), Call("GameManager", "GameManager", "OnLowMemory"),
                 Dump("after.json")}),
          [](const O& o) {
@@ -132,7 +130,9 @@ const std::vector<Case>& Cases() {
          }},
 
         // --- crowd
-        {"CharacterParent.MultiplierDoor", 1, {},
+        {"CharacterParent.MultiplierDoor",
+         1,
+         {},
          Steps({kStart, Wait(0.5), Dump("before.json"),
                 Call(kCrowd, "CharacterParent", "MultiplierDoor",
                      R"([3, true, "Level_1/Gates/GateGroup_2"])"),
@@ -146,18 +146,23 @@ const std::vector<Case>& Cases() {
              };
              EXPECT_LT(y(o.after), y(o.before) - 1);
          }},
-        {"CharacterParent.GetClosestCharacter", 1, {},
-         Steps({kStart, Wait(0.2), Call(kCrowd, "CharacterParent", "GetClosestCharacter",
-                                        "[[0, 0, 0]]")}),
+        {"CharacterParent.GetClosestCharacter",
+         1,
+         {},
+         Steps({kStart, Wait(0.2),
+                Call(kCrowd, "CharacterParent", "GetClosestCharacter", "[[0, 0, 0]]")}),
          [](const O& o) {
              EXPECT_THAT(o.run.out, HasSubstr(std::string("script.json: step 3 (call): ") + kCrowd +
                                               ".CharacterParent.GetClosestCharacter returned \"" +
                                               kMember + "\""));
          }},
-        {"CharacterParent.RemovePlayer", 1, {},
-         Steps({kStart, Wait(0.2),
-                Call(kCrowd, "CharacterParent", "RemovePlayer", std::string("[\"") + kMember + "\"]"),
-                Dump("after.json")}),
+        {"CharacterParent.RemovePlayer",
+         1,
+         {},
+         Steps(
+             {kStart, Wait(0.2),
+              Call(kCrowd, "CharacterParent", "RemovePlayer", std::string("[\"") + kMember + "\"]"),
+              Dump("after.json")}),
          [](const O& o) {
              // The only member of a fresh save was the last: the level is lost.
              const json& crowd = O::Fields(o.after, kCrowd, "CharacterParent");
@@ -165,7 +170,9 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(crowd["isMoving"], false);
              EXPECT_EQ(O::Fields(o.after, "Level_1", "LevelController")["isFail"], true);
          }},
-        {"CharacterParent.CharacterSpawner", 1, {},
+        {"CharacterParent.CharacterSpawner",
+         1,
+         {},
          Steps({kStart, Wait(0.2), Dump("before.json"),
                 Call(kCrowd, "CharacterParent", "CharacterSpawner", "[3, false]"), Frames(2),
                 Dump("after.json")}),
@@ -173,7 +180,9 @@ const std::vector<Case>& Cases() {
              const int before = O::Fields(o.before, kCrowd, "CharacterParent")["characterCount"];
              EXPECT_EQ(O::Fields(o.after, kCrowd, "CharacterParent")["characterCount"], before + 3);
          }},
-        {"CharacterParent.BossSpawner", 1, {},
+        {"CharacterParent.BossSpawner",
+         1,
+         {},
          Steps({Frames(5), Call(kCrowd, "CharacterParent", "BossSpawner", "[2]"), Frames(2),
                 Dump("after.json")}),
          [](const O& o) {
@@ -181,7 +190,9 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(crowd["bossCharList"].size(), 2u);
              EXPECT_EQ(crowd["characterCount"], 3);
          }},
-        {"CameraMovement.CornerFollowSystem", 1, {},
+        {"CameraMovement.CornerFollowSystem",
+         1,
+         {},
          Steps({Frames(5), Call("Main Camera", "CameraMovement", "CornerFollowSystem"), Wait(1.6),
                 Dump("after.json")}),
          [](const O& o) {
@@ -189,7 +200,9 @@ const std::vector<Case>& Cases() {
              EXPECT_FLOAT_EQ(camera["forwardDistance"].get<float>(), 15);
              EXPECT_FLOAT_EQ(camera["upwardDistance"].get<float>(), 18);
          }},
-        {"PathFollower.OnPathChanged", 1, {},
+        {"PathFollower.OnPathChanged",
+         1,
+         {},
          Steps({kStart, Wait(2),
                 R"({"do": "set", "component": "PathFollower", "field": "isMove", "value": false})",
                 R"({"do": "set", "component": "PathFollower", "field": "distanceTravelled",
@@ -203,7 +216,9 @@ const std::vector<Case>& Cases() {
          }},
 
         // --- pools and bullets
-        {"PoolController.GetBullet", 1, {},
+        {"PoolController.GetBullet",
+         1,
+         {},
          Steps({kStart, Call(kCrowd, "CharacterParent", "SetFireSystem", "[2]"), Wait(0.5),
                 Call("Bullet2", "Bullet", "SpawnExplosion"), Dump("before.json"),
                 Call(kPools, "PoolController", "GetBullet", "[2]"), Dump("after.json")}),
@@ -216,7 +231,9 @@ const std::vector<Case>& Cases() {
              ASSERT_GE(pooled(o.before), 1u);
              EXPECT_EQ(pooled(o.after), pooled(o.before) - 1);
          }},
-        {"PoolController.GetBulletExplosion", 1, {},
+        {"PoolController.GetBulletExplosion",
+         1,
+         {},
          Steps({kStart, Call(kCrowd, "CharacterParent", "SetFireSystem", "[2]"), Wait(0.5),
                 Call("Bullet2", "Bullet", "SpawnExplosion"), Wait(0.6), Dump("before.json"),
                 Call(kPools, "PoolController", "GetBulletExplosion", "[2]"),
@@ -224,17 +241,18 @@ const std::vector<Case>& Cases() {
          [](const O& o) {
              EXPECT_THAT(o.run.out, HasSubstr("GetBulletExplosion returned \"Explosion2\""));
              EXPECT_THAT(o.run.out, HasSubstr("GetBulletExplosion returned null"));
-             EXPECT_EQ(O::Fields(o.before, kPools, "PoolController")["bulletExplosionPool"][2]
-                           .size(),
-                       1u);
-             EXPECT_EQ(O::Fields(o.after, kPools, "PoolController")["bulletExplosionPool"][2]
-                           .size(),
-                       0u);
+             EXPECT_EQ(
+                 O::Fields(o.before, kPools, "PoolController")["bulletExplosionPool"][2].size(),
+                 1u);
+             EXPECT_EQ(
+                 O::Fields(o.after, kPools, "PoolController")["bulletExplosionPool"][2].size(), 0u);
          }},
-        {"PoolController.GetZombie", 3, {},
+        {"PoolController.GetZombie",
+         3,
+         {},
          // Before the start no spawner takes the pack zombie back from the pool.
-         Steps({Frames(5), Call("Level_3/Props/ZombiePack_0/ZombieNormal", "Enemy", "Die"),
-                Wait(1), Dump("before.json"), Call(kPools, "PoolController", "GetZombie", "[0]"),
+         Steps({Frames(5), Call("Level_3/Props/ZombiePack_0/ZombieNormal", "Enemy", "Die"), Wait(1),
+                Dump("before.json"), Call(kPools, "PoolController", "GetZombie", "[0]"),
                 Call(kPools, "PoolController", "GetZombie", "[5]"), Dump("after.json")}),
          [](const O& o) {
              EXPECT_THAT(o.run.out, HasSubstr("GetZombie returned "
@@ -243,7 +261,9 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(O::Fields(o.before, kPools, "PoolController")["zombiePool"][0].size(), 1u);
              EXPECT_EQ(O::Fields(o.after, kPools, "PoolController")["zombiePool"][0].size(), 0u);
          }},
-        {"PoolController.GetCharacter", 1, {},
+        {"PoolController.GetCharacter",
+         1,
+         {},
          Steps({Frames(5), Call(kCrowd, "CharacterParent", "CharacterSpawn", "[1, true]"),
                 Frames(2), Call(kMember, "CharacterController", "Die"), Wait(2),
                 Dump("before.json"), Call(kPools, "PoolController", "GetCharacter"),
@@ -253,7 +273,9 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(O::Fields(o.before, kPools, "PoolController")["characterPool"].size(), 1u);
              EXPECT_EQ(O::Fields(o.after, kPools, "PoolController")["characterPool"].size(), 0u);
          }},
-        {"Bullet.PoolingSystem", 1, {},
+        {"Bullet.PoolingSystem",
+         1,
+         {},
          // The first bullet fired would fly for 3 s; a life of 0.1 s sends it back at once.
          Steps({kStart, Wait(0.3), Call("Bullet0", "Bullet", "PoolingSystem", "[0.1]"), Wait(0.2),
                 Dump("after.json")}),
@@ -264,7 +286,9 @@ const std::vector<Case>& Cases() {
          }},
 
         // --- enemies
-        {"EnemySpawner.AddOldEnemies", 3, {},
+        {"EnemySpawner.AddOldEnemies",
+         3,
+         {},
          Steps({Frames(5),
                 Call("Level_3/EnemySpawners/EnemySpawner_0", "EnemySpawner", "AddOldEnemies",
                      R"([["Level_3/Props/ZombiePack_0/ZombieNormal"]])"),
@@ -274,7 +298,9 @@ const std::vector<Case>& Cases() {
                                  "EnemySpawner")["enemyList"],
                        json::parse(R"(["Level_3/Props/ZombiePack_0/ZombieNormal"])"));
          }},
-        {"EnemyBridgeSystem.Start", 6, {},
+        {"EnemyBridgeSystem.Start",
+         6,
+         {},
          // Level 6's bridge stands 4 zombies on 6 places: its first frame again makes a new
          // list and fills the 2 places left.
          Steps({Frames(5), Dump("before.json"),
@@ -288,9 +314,11 @@ const std::vector<Case>& Cases() {
          }},
 
         // --- traps
-        {"SpikePoolSystem.OpenPool", 13, {},
-         Steps({Frames(5), Call(kPit, "SpikePoolSystem", "OpenPool"), Wait(0.8),
-                Dump("after.json")}),
+        {"SpikePoolSystem.OpenPool",
+         13,
+         {},
+         Steps(
+             {Frames(5), Call(kPit, "SpikePoolSystem", "OpenPool"), Wait(0.8), Dump("after.json")}),
          [](const O& o) {
              EXPECT_EQ(O::Fields(o.after, kPit, "SpikePoolSystem")["isOpened"], true);
              // The doors slide apart like a lava pit's; the zombies' pit is not opened.
@@ -300,20 +328,24 @@ const std::vector<Case>& Cases() {
              };
              EXPECT_NEAR(z("/FrontDoor"), 103, 1e-3);
              EXPECT_NEAR(z("/RearDoor"), 97, 1e-3);
-             EXPECT_NEAR(O::Object(o.after, std::string(kPit) + "/Button/Cap")["position"][1]
-                             .get<float>(),
-                         -0.332, 1e-3);
+             EXPECT_NEAR(
+                 O::Object(o.after, std::string(kPit) + "/Button/Cap")["position"][1].get<float>(),
+                 -0.332, 1e-3);
          }},
-        {"SpikePoolSystem.ClosePool", 13, {},
+        {"SpikePoolSystem.ClosePool",
+         13,
+         {},
          Steps({Frames(5), Call(kPit, "SpikePoolSystem", "OpenPool"), Wait(0.8),
                 Call(kPit, "SpikePoolSystem", "ClosePool"), Wait(0.8), Dump("after.json")}),
          [](const O& o) {
              EXPECT_EQ(O::Fields(o.after, kPit, "SpikePoolSystem")["isOpened"], false);
-             EXPECT_NEAR(O::Object(o.after, std::string(kPit) + "/FrontDoor")["position"][2]
-                             .get<float>(),
-                         100.81, 1e-3);
+             EXPECT_NEAR(
+                 O::Object(o.after, std::string(kPit) + "/FrontDoor")["position"][2].get<float>(),
+                 100.81, 1e-3);
          }},
-        {"SpikePoolSystem.DropEnemy", 13, {},
+        {"SpikePoolSystem.DropEnemy",
+         13,
+         {},
          Steps({Frames(5),
                 R"({"do": "set", "object": "Level_13/Props/SlidingSpikePit_0",
                     "component": "SpikePoolSystem", "field": "maxDropCount", "value": 2})",
@@ -326,26 +358,32 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(O::Fields(o.after, kPit, "SpikePoolSystem")["currentDropCount"], 2);
              EXPECT_EQ(O::Fields(o.after, kPit, "SpikePoolSystem")["isOpened"], false);
          }},
-        {"FirewallSystem.FireSystem", 13, {},
+        {"FirewallSystem.FireSystem",
+         13,
+         {},
          Steps({Frames(5), Call("Level_13/Props/FireWallTrap_0", "FirewallSystem", "FireSystem"),
                 Wait(0.2), Dump("after.json")}),
          [](const O& o) {
              // Two volleys of the wall's four guns; the button was never pressed.
              EXPECT_EQ(O::Count(o.after, "FireProjectile"), 8);
-             EXPECT_EQ(O::Fields(o.after, "Level_13/Props/FireWallTrap_0",
-                                 "FirewallSystem")["isEnabled"],
-                       false);
+             EXPECT_EQ(
+                 O::Fields(o.after, "Level_13/Props/FireWallTrap_0", "FirewallSystem")["isEnabled"],
+                 false);
          }},
 
         // --- level end
-        {"UIManager.OpenLevelEndPanels", 1, {},
+        {"UIManager.OpenLevelEndPanels",
+         1,
+         {},
          Steps({Frames(5), Call("UIManager", "UIManager", "OpenLevelEndPanels", "[true, 0]"),
                 Wait(2.1), Dump("after.json")}),
          [](const O& o) {
              EXPECT_EQ(O::Object(o.after, "Canvas/PanelDynamicClaim")["active"], true);
              EXPECT_EQ(O::Object(o.after, "Canvas/PanelSuccess")["active"], true);
          }},
-        {"UIManager.DynamicBar", 1, {},
+        {"UIManager.DynamicBar",
+         1,
+         {},
          Steps({Frames(5), Call("UIManager", "UIManager", "DynamicBar"), Dump("after.json")}),
          [](const O& o) {
              const std::string flag =
@@ -353,7 +391,9 @@ const std::vector<Case>& Cases() {
              const std::string text = O::Fields(o.after, flag, "Text")["text"];
              EXPECT_TRUE(text == "x3" || text == "x2.5" || text == "x2" || text == "x1.5") << text;
          }},
-        {"UIManager.DynamicClaimCallback", 1, {},
+        {"UIManager.DynamicClaimCallback",
+         1,
+         {},
          // A won level's claim granted: the gold counts up, is stored and the scene reloads.
          Steps({Frames(5), Call("UIManager", "UIManager", "LevelEnd"), Wait(2.2),
                 Call("UIManager", "UIManager", "DynamicClaimCallback", "[1]"), Wait(2.5)}),
@@ -361,7 +401,9 @@ const std::vector<Case>& Cases() {
              EXPECT_TRUE(o.Logged({{"kind", "transaction"}, {"source", "claim_x3_reward"}}));
              EXPECT_GT(o.store["GoldCounter"]["value"].get<int>(), 0);
          }},
-        {"UIManager.GiveSpecialOfferAfterAds", 1, {},
+        {"UIManager.GiveSpecialOfferAfterAds",
+         1,
+         {},
          Steps({Frames(5), Call("UIManager", "UIManager", "GiveSpecialOfferAfterAds", "[1]"),
                 Dump("after.json")}),
          [](const O& o) {
@@ -371,11 +413,13 @@ const std::vector<Case>& Cases() {
              const std::string ok = O::Fields(o.after, "UIManager", "UIManager")["buttonSpecialOk"];
              EXPECT_EQ(O::Object(o.after, ok)["active"], true);
          }},
-        {"SuccessPanelAnimations.TextAnimRoutine", 1, {},
+        {"SuccessPanelAnimations.TextAnimRoutine",
+         1,
+         {},
          // The success panel shown and grown in; the routine grows its title in again.
          Steps({Frames(5), Call("UIManager", "UIManager", "OpenLevelEndPanels", "[true, 0]"),
-                Wait(3), Call("Canvas/PanelSuccess", "SuccessPanelAnimations", "TextAnimRoutine",
-                              "[0.125]"),
+                Wait(3),
+                Call("Canvas/PanelSuccess", "SuccessPanelAnimations", "TextAnimRoutine", "[0.125]"),
                 Frames(3), Dump("before.json"), Wait(0.5), Dump("after.json")}),
          [](const O& o) {
              EXPECT_LT(O::Object(o.before, "Canvas/PanelSuccess/Title")["scale"][0].get<float>(),
@@ -385,7 +429,9 @@ const std::vector<Case>& Cases() {
          }},
 
         // --- services
-        {"KestovaManager.ShowAds", 1, {"--ads", "finish"},
+        {"KestovaManager.ShowAds",
+         1,
+         {"--ads", "finish"},
          Steps({Frames(5),
                 Call("KestovaManager", "KestovaManager", "ShowAds",
                      R"(["RewardedAds", {"object": "UIManager", "component": "UIManager",
@@ -395,47 +441,54 @@ const std::vector<Case>& Cases() {
              EXPECT_TRUE(o.Logged({{"kind", "rewarded"}, {"name", "finished"}}));
              EXPECT_EQ(o.store["WeaponItem_3"]["value"], "Selected");
          }},
-        {"KestovaManager.GameStateEvent", 1, {},
-         Steps({Frames(5), Call("KestovaManager", "KestovaManager", "GameStateEvent",
-                                R"(["Complete", 9])")}),
+        {"KestovaManager.GameStateEvent",
+         1,
+         {},
+         Steps({Frames(5),
+                Call("KestovaManager", "KestovaManager", "GameStateEvent", R"(["Complete", 9])")}),
          [](const O& o) {
              EXPECT_TRUE(o.Logged({{"kind", "level"}, {"name", "completed"}, {"level", 9}}));
          }},
-        {"KestovaManager.RewardedAdResultCallback", 1, {"--ads", "none"},
+        {"KestovaManager.RewardedAdResultCallback",
+         1,
+         {"--ads", "none"},
          // No video to show: the request is kept and answered by hand.
-         Steps({Frames(5), Wait(1),
-                Call("KestovaManager", "KestovaManager", "ShowAds",
-                     R"(["RewardedAds", {"object": "UIManager", "component": "UIManager",
+         Steps(
+             {Frames(5), Wait(1),
+              Call("KestovaManager", "KestovaManager", "ShowAds",
+                   R"(["RewardedAds", {"object": "UIManager", "component": "UIManager",
                          "method": "GiveSpecialOfferAfterAds"}])"),
-                Dump("before.json"),
-                Call("KestovaManager", "KestovaManager", "RewardedAdResultCallback",
-                     R"(["Failed"])"),
-                Dump("after.json")}),
+              Dump("before.json"),
+              Call("KestovaManager", "KestovaManager", "RewardedAdResultCallback", R"(["Failed"])"),
+              Dump("after.json")}),
          [](const O& o) {
              EXPECT_FALSE(o.Logged({{"kind", "rewarded"}, {"name", "shown"}}));
              EXPECT_TRUE(o.Logged({{"name", "RW_SpecialOffer"}}));
-             EXPECT_EQ(O::Fields(o.before, "RemoteConfigManager", "RemoteConfigManager")
-                           ["RwWatched"],
-                       false);
-             EXPECT_EQ(O::Fields(o.after, "RemoteConfigManager", "RemoteConfigManager")
-                           ["RwWatched"],
-                       true);
-             EXPECT_GT(O::Fields(o.before, "GameManager", "GameManager")["LevelPlayTimer"]
-                           .get<float>(),
-                       1);
+             EXPECT_EQ(
+                 O::Fields(o.before, "RemoteConfigManager", "RemoteConfigManager")["RwWatched"],
+                 false);
+             EXPECT_EQ(
+                 O::Fields(o.after, "RemoteConfigManager", "RemoteConfigManager")["RwWatched"],
+                 true);
+             EXPECT_GT(
+                 O::Fields(o.before, "GameManager", "GameManager")["LevelPlayTimer"].get<float>(),
+                 1);
              EXPECT_EQ(O::Fields(o.after, "GameManager", "GameManager")["LevelPlayTimer"], 0);
          }},
-        {"KestovaManager.InterstitialExpiredCallback", 1, {},
+        {"KestovaManager.InterstitialExpiredCallback",
+         1,
+         {},
          Steps({Frames(5), Wait(1), Dump("before.json"),
                 Call("KestovaManager", "KestovaManager", "InterstitialExpiredCallback"),
                 Dump("after.json")}),
          [](const O& o) {
-             EXPECT_GT(O::Fields(o.before, "GameManager", "GameManager")["LevelPlayTimer"]
-                           .get<float>(),
-                       1);
+             EXPECT_GT(
+                 O::Fields(o.before, "GameManager", "GameManager")["LevelPlayTimer"].get<float>(),
+                 1);
              EXPECT_EQ(O::Fields(o.after, "GameManager", "GameManager")["LevelPlayTimer"], 0);
          }},
-        {"KestovaManager.SDKInitialized", 1,
+        {"KestovaManager.SDKInitialized",
+         1,
          // The creative build starts no ad service, so nothing else shows the analytics.
          {"--set", "KestovaManager.KestovaManager.isCreativeBuild=true"},
          Steps({Frames(5), Dump("before.json"),
@@ -445,7 +498,9 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(O::Object(o.before, "ControllerFirebase")["active"], false);
              EXPECT_EQ(O::Object(o.after, "ControllerFirebase")["active"], true);
          }},
-        {"ControllerFirebase.OnImpressionTrackedEvent", 1, {},
+        {"ControllerFirebase.OnImpressionTrackedEvent",
+         1,
+         {},
          Steps({Frames(5),
                 Call("ControllerFirebase", "ControllerFirebase", "OnImpressionTrackedEvent",
                      R"(["unit-1", {"networkName": "Net", "adUnitName": "Unit", "format": "BANNER",
