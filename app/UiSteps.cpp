@@ -93,8 +93,9 @@ bool RunDragStep(Scene& scene, const Json& step, const FrameRunner& frame, std::
     const Vector2 screen = events.screenSize();
     if (step.contains("object")) {
         if (events.queuedPointerHeld())
-            return Fail(error, "the pointer is already down; release it before a drag that starts "
-                               "on an object");
+            return Fail(error,
+                        "the pointer is already down; release it before a drag that starts "
+                        "on an object");
         Vector2 centre;
         if (!ElementCentre(scene, step["object"].get<std::string>(), centre, error)) return false;
         events.PointerDown(centre);

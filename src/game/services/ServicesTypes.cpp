@@ -12,9 +12,9 @@ template <>
 struct RecordParam<AdImpression> {
     static std::vector<RecordMember> Members() {
         const FieldType* text = &FieldTypeOf<std::string>();
-        return {{"networkName", text},  {"adUnitName", text},
-                {"format", text},       {"revenue", &FieldTypeOf<float>(), true},
-                {"currency", text},     {"precision", text}};
+        return {{"networkName", text}, {"adUnitName", text},
+                {"format", text},      {"revenue", &FieldTypeOf<float>(), true},
+                {"currency", text},    {"precision", text}};
     }
     static AdImpression From(const Arg& a) {
         AdImpression d;

@@ -91,7 +91,9 @@ FieldType MakeFieldType();
 template <class T>
 struct RecordParam;
 template <class T>
-concept IsRecordParam = requires { RecordParam<T>::Members(); };
+concept IsRecordParam = requires {
+    RecordParam<T>::Members();
+};
 
 // The shared description of a C++ field type.
 template <class T>

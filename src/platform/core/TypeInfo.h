@@ -92,8 +92,8 @@ struct Arg {
     float v[3] = {0, 0, 0};  // Vec3
     std::string s;
     ObjectRefBase ref;
-    std::vector<Arg> items;  // List: the elements; Record: one per member, in order
-    bool given = true;       // false for an optional record member left out
+    std::vector<Arg> items;                 // List: the elements; Record: one per member, in order
+    bool given = true;                      // false for an optional record member left out
     std::shared_ptr<const EventCall> call;  // Callback: the method called back
 };
 

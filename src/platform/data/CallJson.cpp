@@ -34,7 +34,8 @@ Json ArgToJson(const FieldType& param, const Arg& arg) {
         case FieldKind::Enum:
             return FieldToJson(param, &arg.i);
         case FieldKind::Vec3:
-            return Json::array({FloatToJson(arg.v[0]), FloatToJson(arg.v[1]), FloatToJson(arg.v[2])});
+            return Json::array(
+                {FloatToJson(arg.v[0]), FloatToJson(arg.v[1]), FloatToJson(arg.v[2])});
         case FieldKind::Ref:
             return RefToJson(arg.ref.GetObject());
         case FieldKind::List: {
