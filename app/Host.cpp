@@ -142,7 +142,8 @@ int Play(const Options& options, const SceneDocument& doc, const TemplateLibrary
     const char* ending = "";
     bool autoplayed = false;
     if (scenario) {
-        ScenarioContext context{scene, templates, stepFrame, [&] { return scene.quitRequested(); }};
+        ScenarioContext context{scene, templates, stepFrame, [&] { return scene.quitRequested(); },
+                                [&out](const std::string& line) { out << line << '\n'; }};
         std::string failure;
         if (!scenario->Run(context, failure)) {
             err << failure << '\n';

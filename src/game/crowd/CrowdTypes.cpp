@@ -23,7 +23,8 @@ void RegisterCrowdTypes(TypeRegistry& registry) {
         .Field("endOfPathInstruction", &PathFollower::endOfPathInstruction)
         .Field("speed", &PathFollower::speed)
         .Field("distanceTravelled", &PathFollower::distanceTravelled)
-        .Field("isMove", &PathFollower::isMove);
+        .Field("isMove", &PathFollower::isMove)
+        .Method("OnPathChanged", &PathFollower::OnPathChanged);
 
     registry.Type<CharacterParent>("CharacterParent")
         .Field("parentRB", &CharacterParent::parentRB)
@@ -56,7 +57,12 @@ void RegisterCrowdTypes(TypeRegistry& registry) {
         .Method("ChangeWeaponSet", &CharacterParent::ChangeWeaponSet)
         .Method("ChangeCharacterSet", &CharacterParent::ChangeCharacterSet)
         .Method("AddCollectableChar", &CharacterParent::AddCollectableChar)
-        .Method("ResetScales", &CharacterParent::ResetScales);
+        .Method("ResetScales", &CharacterParent::ResetScales)
+        .Method("MultiplierDoor", &CharacterParent::MultiplierDoor)
+        .Method("GetClosestCharacter", &CharacterParent::GetClosestCharacter)
+        .Method("RemovePlayer", &CharacterParent::RemovePlayer)
+        .Method("CharacterSpawner", &CharacterParent::CharacterSpawner)
+        .Method("BossSpawner", &CharacterParent::BossSpawner);
 
     registry.Type<GateFeedback>("GateFeedback")
         .Field("popupTemplate", &GateFeedback::popupTemplate)
@@ -105,6 +111,7 @@ void RegisterCrowdTypes(TypeRegistry& registry) {
         .Field("rotYSliderText", &CameraMovement::rotYSliderText)
         .Method("SetFinishMove", &CameraMovement::SetFinishMove)
         .Method("SetCornerFollow", &CameraMovement::SetCornerFollow)
+        .Method("CornerFollowSystem", &CameraMovement::CornerFollowSystem)
         .Method("SetShopPos", &CameraMovement::SetShopPos)
         .Method("ChangeValue", &CameraMovement::ChangeValue);
 }

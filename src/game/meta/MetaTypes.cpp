@@ -53,10 +53,15 @@ void RegisterMetaTypes(TypeRegistry& registry) {
         .Method("DynamicClaimButton", &UIManager::DynamicClaimButton)
         .Method("GetSpecialOfferCarFromLevelEnd", &UIManager::GetSpecialOfferCarFromLevelEnd)
         .Method("GetSpecialOfferNoThanks", &UIManager::GetSpecialOfferNoThanks)
-        .Method("GetSpecialOfferOkButton", &UIManager::GetSpecialOfferOkButton);
+        .Method("GetSpecialOfferOkButton", &UIManager::GetSpecialOfferOkButton)
+        .Method("OpenLevelEndPanels", &UIManager::OpenLevelEndPanels)
+        .Method("DynamicBar", &UIManager::DynamicBar)
+        .Method("DynamicClaimCallback", &UIManager::DynamicClaimCallback)
+        .Method("GiveSpecialOfferAfterAds", &UIManager::GiveSpecialOfferAfterAds);
 
     registry.Type<SuccessPanelAnimations>("SuccessPanelAnimations")
-        .Field("transformsToAnimate", &SuccessPanelAnimations::transformsToAnimate);
+        .Field("transformsToAnimate", &SuccessPanelAnimations::transformsToAnimate)
+        .Method("TextAnimRoutine", &SuccessPanelAnimations::TextAnimRoutine);
 
     registry.Type<SaveNotice>("SaveNotice")
         .Field("notice", &SaveNotice::notice)
