@@ -68,16 +68,23 @@ void RoutineScheduler::Run(uint64_t frame) {
 
     // Routines started during the loop go to everyFrame_ or the queues, and wait for the
     // next frame as they suspended in this one.
+    // A pause (timeScale 0) holds every routine but those waiting on real time: a frame of
+    // no game time is no frame to a routine.
+    const bool paused = Time::timeScale == 0;
     for (StatePtr& st : candidates_) {
         if (st->finished) continue;
         bool ready = false;
         if (!st->executing && frame > st->suspendFrame) {
             switch (st->wait) {
+                case detail::WaitKind::Seconds:
+                case detail::WaitKind::Realtime:
+                    ready = true;  // due
+                    break;
                 case detail::WaitKind::Until:
-                    ready = !st->until || st->until();
+                    ready = !paused && (!st->until || st->until());
                     break;
                 default:
-                    ready = true;  // due, or waiting only for this frame
+                    ready = !paused;  // waiting only for the next frame
                     break;
             }
         }
