@@ -8,7 +8,7 @@ namespace hl {
 
 Component::~Component() {
     StopAllRoutines();
-    if (go_ && go_->scene() && (updateListed_ || updateJoined_)) go_->scene()->updates_.Leave(*this);
+    if (go_ && go_->scene()) go_->scene()->ForgetComponent(*this);
 }
 
 Transform* Component::transform() const { return go_ ? &go_->transform() : nullptr; }

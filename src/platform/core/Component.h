@@ -52,14 +52,16 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Place in the frame's Update order (order of attachment); 0 for one without an Update.
-    uint64_t updateOrder() const { return updateOrder_; }
+    // Increases with every component attached: the order of the frame's Update and of the
+    // scene's lists of enabled components.
+    uint64_t attachOrder() const { return attachOrder_; }
 
 private:
     friend class GameObject;
     friend class Scene;
     friend class TypeRegistry;
     friend class UpdateList;
+    friend class ComponentSet;
 
     GameObject* go_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -69,9 +71,14 @@ private:
     bool startQueued_ = false;
     bool enableNotified_ = false;  // OnEnable ran without a matching OnDisable
     bool wantsUpdate_ = true;
-    uint64_t updateOrder_ = 0;
-    bool updateListed_ = false;  // in the scene's update list
-    bool updateJoined_ = false;  // waiting to be sorted into it
+    static inline uint64_t nextAttachOrder_ = 1;
+    static uint64_t NextAttachOrder() { return nextAttachOrder_; }
+    uint64_t attachOrder_ = 0;
+    struct SetFlags {
+        bool listed = false;  // sorted into a ComponentSet
+        bool joined = false;  // waiting to be sorted in
+    };
+    SetFlags inSet_[2];  // by ComponentSet::Kind
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
 };
 

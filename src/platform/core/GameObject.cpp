@@ -12,6 +12,7 @@ const TypeInfo* TypeInfoFor(std::type_index type) { return TypeRegistry::Get().F
 GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {
     auto t = std::make_unique<Transform>();
     t->go_ = this;
+    t->attachOrder_ = Component::nextAttachOrder_++;
     t->type_ = detail::TypeInfoFor(typeid(Transform));
     t->wantsUpdate_ = false;
     t->awoken_ = true;
@@ -50,9 +51,9 @@ void GameObject::PropagateActive() {
 Component* GameObject::Attach(std::unique_ptr<Component> c, bool wantsUpdate) {
     Component* raw = c.get();
     raw->go_ = this;
+    raw->attachOrder_ = Component::nextAttachOrder_++;
     raw->wantsUpdate_ = wantsUpdate;
     components_.push_back(std::move(c));
-    if (scene_ && wantsUpdate && !scene_->isAssets()) scene_->updates_.Enrol(*raw);
     if (activeInHierarchy_) {
         scene_->WakeComponent(*raw);
         if (raw->enabled_ && activeInHierarchy_) scene_->EnableComponent(*raw);

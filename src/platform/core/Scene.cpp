@@ -215,6 +215,10 @@ void Scene::EnableComponent(Component& c) {
     if (c.enableNotified_) return;
     c.enableNotified_ = true;
     updates_.Join(c);
+    if (c.type_ && c.type_->enabledSetId >= 0 &&
+        static_cast<size_t>(c.type_->enabledSetId) < enabledSets_.size())
+        if (ComponentSet* set = enabledSets_[static_cast<size_t>(c.type_->enabledSetId)].get())
+            set->Join(c);
     c.OnEnable();
     if (!c.started_) QueueStart(c);
 }
@@ -222,7 +226,7 @@ void Scene::EnableComponent(Component& c) {
 void Scene::DisableComponent(Component& c, bool stopRoutines) {
     if (c.enableNotified_) {
         c.enableNotified_ = false;
-        updates_.Leave(c);
+        ForgetComponent(c);
         c.OnDisable();
     }
     if (stopRoutines) c.StopAllRoutines();
@@ -232,6 +236,36 @@ void Scene::QueueStart(Component& c) {
     if (c.startQueued_ || c.started_) return;
     c.startQueued_ = true;
     pendingStarts_.emplace_back(&c);
+}
+
+namespace {
+int gEnabledSets = 0;  // slots given to types so far, for every scene
+}  // namespace
+
+ComponentSet* Scene::EnabledSet(std::type_index type) {
+    const TypeInfo* info = TypeRegistry::Get().Find(type);
+    if (!info) return nullptr;
+    if (info->enabledSetId < 0) info->enabledSetId = gEnabledSets++;
+    const auto slot = static_cast<size_t>(info->enabledSetId);
+    if (slot >= enabledSets_.size()) enabledSets_.resize(slot + 1);
+    if (!enabledSets_[slot]) {
+        // Once, from what the scene holds now; joins and leaves keep it from then on.
+        enabledSets_[slot] = std::make_unique<ComponentSet>(ComponentSet::EnabledOfType);
+        ComponentSet& set = *enabledSets_[slot];
+        ForEachObject([&](GameObject& go) {
+            for (const auto& c : go.components_)
+                if (c->type_ == info && c->enableNotified_) set.Join(*c);
+        });
+    }
+    return enabledSets_[slot].get();
+}
+
+void Scene::ForgetComponent(Component& c) {
+    updates_.Leave(c);
+    if (c.type_ && c.type_->enabledSetId >= 0 &&
+        static_cast<size_t>(c.type_->enabledSetId) < enabledSets_.size())
+        if (ComponentSet* set = enabledSets_[static_cast<size_t>(c.type_->enabledSetId)].get())
+            set->Leave(c);
 }
 
 // ---- destruction ------------------------------------------------------------------------------
@@ -350,6 +384,8 @@ void Scene::Clear() {
     timers_.clear();
     routines_.Clear();
     updates_.Clear();
+    for (auto& set : enabledSets_)
+        if (set) set->Clear();
     fixedAccumulator_ = 0;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Clear(*this);
     for (auto& hook : clearHooks_) hook(*this);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/ComponentSet.h"
 #include "platform/core/Math.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/UpdateList.h"
@@ -76,6 +77,12 @@ public:
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Depth first over every object, in hierarchy order.
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+    // The enabled components of type T on active objects, in order of attachment: what a
+    // frame needs of the many objects, without walking the hidden and pooled ones. The list is
+    // kept from the first call on (T must be a registered type). fn may enable and disable
+    // components; those enabled meanwhile are not visited.
+    template <class T, class F>
+    void ForEachEnabled(F&& fn);
     size_t objectCount() const { return owned_.size(); }
 
     // While loading, activation is held back so that every object exists before any Awake.
@@ -122,6 +129,9 @@ private:
     };
 
     bool CanActivate() const { return !assets_ && loading_ == 0; }
+    ComponentSet* EnabledSet(std::type_index type);
+    // A component going away leaves every list of the scene.
+    void ForgetComponent(Component& c);
     GameObject* NewObject(std::string name);
     void Activate(GameObject& go);
     void Deactivate(GameObject& go);
@@ -145,6 +155,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> roots_;
     UpdateList updates_;
+    std::vector<std::unique_ptr<ComponentSet>> enabledSets_;  // by TypeInfo::enabledSetId
     std::vector<ObjectRefBase> pendingStarts_;
     RoutineScheduler routines_;
     std::vector<Timer> timers_;
@@ -168,6 +179,17 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
         found = go.GetComponent<T>();
     });
     return found;
+}
+
+template <class T, class F>
+void Scene::ForEachEnabled(F&& fn) {
+    ComponentSet* set = EnabledSet(typeid(T));
+    if (!set) return;
+    set->Settle();
+    ComponentSet::Visit visit(*set);
+    const std::vector<ComponentSet::Entry>& entries = set->entries();
+    for (size_t i = 0, n = entries.size(); i < n; ++i)
+        if (Component* c = entries[i].component) fn(*static_cast<T*>(c));
 }
 
 template <class T>

@@ -1,0 +1,73 @@
+#include "platform/core/ComponentSet.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+
+namespace hl {
+
+void ComponentSet::Join(Component& c) {
+    Component::SetFlags& f = c.inSet_[kind_];
+    if (f.listed || f.joined) return;
+    f.joined = true;
+    joined_.push_back(&c);
+}
+
+void ComponentSet::Leave(Component& c) {
+    Component::SetFlags& f = c.inSet_[kind_];
+    if (f.listed) {
+        f.listed = false;
+        auto it = std::lower_bound(listed_.begin(), listed_.end(), c.attachOrder_,
+                                   [](const Entry& e, uint64_t order) { return e.order < order; });
+        if (it != listed_.end() && it->component == &c) {
+            it->component = nullptr;
+            ++holes_;
+        }
+    }
+    if (f.joined) {
+        f.joined = false;
+        std::erase(joined_, &c);
+    }
+}
+
+bool ComponentSet::Contains(const Component& c) const {
+    const Component::SetFlags& f = c.inSet_[kind_];
+    return f.listed || f.joined;
+}
+
+void ComponentSet::Settle() {
+    if (visits_ > 0 || (joined_.empty() && holes_ * 4 <= listed_.size())) return;
+    std::sort(joined_.begin(), joined_.end(), [](const Component* a, const Component* b) {
+        return a->attachOrder_ < b->attachOrder_;
+    });
+    merged_.clear();
+    merged_.reserve(listed_.size() - holes_ + joined_.size());
+    size_t j = 0;
+    auto takeJoined = [&] {
+        Component* c = joined_[j++];
+        Component::SetFlags& f = c->inSet_[kind_];
+        f.joined = false;
+        f.listed = true;
+        merged_.push_back({c->attachOrder_, c});
+    };
+    for (const Entry& e : listed_) {
+        if (!e.component) continue;
+        while (j < joined_.size() && joined_[j]->attachOrder_ < e.order) takeJoined();
+        merged_.push_back(e);
+    }
+    while (j < joined_.size()) takeJoined();
+    listed_.swap(merged_);
+    joined_.clear();
+    holes_ = 0;
+}
+
+void ComponentSet::Clear() {
+    for (const Entry& e : listed_)
+        if (e.component) e.component->inSet_[kind_].listed = false;
+    for (Component* c : joined_) c->inSet_[kind_].joined = false;
+    listed_.clear();
+    joined_.clear();
+    holes_ = 0;
+}
+
+}  // namespace hl
