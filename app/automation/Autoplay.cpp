@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "AutoplaySteering.h"
@@ -87,33 +86,26 @@ bool RunUntil(Scene& scene, const std::function<void()>& stepFrame,
     return true;
 }
 
-// Counts each zombie once per death (a pooled one may die again after its revival). The
-// zombies are looked up anew every few frames only: walking the whole scene every frame would
-// cost more than the game itself.
+// Counts each zombie once per death (a pooled one may die again after its revival): a dead
+// zombie stays in sight for its fall before it is pooled, so the zombies in play are enough to
+// look at, and the hidden ones in the pools cost nothing.
 struct KillCounter {
-    static constexpr int kRefreshFrames = 10;
-    std::vector<ObjectRef<Enemy>> zombies;
-    std::unordered_set<const Enemy*> dead;
+    std::vector<const Enemy*> dead;  // sorted
     int kills = 0;
-    int framesToRefresh = 0;
 
-    void Update(const Scene& scene) {
-        if (--framesToRefresh <= 0) {
-            framesToRefresh = kRefreshFrames;
-            zombies.clear();
-            scene.ForEachObject([&](GameObject& go) {
-                if (Enemy* e = go.GetComponent<Enemy>()) zombies.emplace_back(e);
-            });
-        }
-        for (const ObjectRef<Enemy>& ref : zombies) {
-            const Enemy* e = ref.get();
-            if (!e) continue;
-            if (e->isDie) {
-                if (dead.insert(e).second) ++kills;
-            } else {
-                dead.erase(e);
+    void Update(Scene& scene) {
+        scene.ForEachEnabled<Enemy>([&](const Enemy& e) {
+            const auto at = std::lower_bound(dead.begin(), dead.end(), &e);
+            const bool known = at != dead.end() && *at == &e;
+            if (e.isDie) {
+                if (!known) {
+                    dead.insert(at, &e);
+                    ++kills;
+                }
+            } else if (known) {
+                dead.erase(at);
             }
-        }
+        });
     }
 };
 
