@@ -27,11 +27,17 @@ void FPSDisplay::Update() {
     Layout();
 }
 
-std::string FPSDisplay::FormatLabel(float smoothedDeltaTime) {
+namespace {
+void WriteLabel(float smoothedDeltaTime, char (&buffer)[64]) {
     const double ms = smoothedDeltaTime * 1000.0;
     const double fps = smoothedDeltaTime > 0 ? 1.0 / smoothedDeltaTime : 0.0;
-    char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.1f ms (%.0f fps)", ms, fps);
+}
+}  // namespace
+
+std::string FPSDisplay::FormatLabel(float smoothedDeltaTime) {
+    char buffer[64];
+    WriteLabel(smoothedDeltaTime, buffer);
     return buffer;
 }
 
@@ -55,7 +61,11 @@ void FPSDisplay::Layout() {
         rect->anchoredPosition = Vector2(0, 0);
         rect->sizeDelta = Vector2(0, units);
     }
-    text->text = FormatLabel(deltaTime);
+    // Written only when it reads differently: the text keeps its room, and is laid out again
+    // only when it changes.
+    char label[64];
+    WriteLabel(deltaTime, label);
+    if (text->text != label) text->text = label;
     text->fontSize = static_cast<int>(std::lround(units));
     text->alignment = TextAnchor::UpperLeft;
     text->color = kTextColor;

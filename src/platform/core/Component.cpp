@@ -35,7 +35,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         h.destroy();
         return {};
     }
-    auto state = std::make_shared<detail::RoutineState>();
+    auto state = std::allocate_shared<detail::RoutineState>(
+        detail::PooledAllocator<detail::RoutineState>());
     state->handle = h;
     state->owner = this;
     state->scene = go_->scene();

@@ -78,7 +78,7 @@ private:
         bool listed = false;  // sorted into a ComponentSet
         bool joined = false;  // waiting to be sorted in
     };
-    SetFlags inSet_[2];  // by ComponentSet::Kind
+    SetFlags inSet_[3];  // by ComponentSet::Kind
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
 };
 

@@ -18,7 +18,7 @@ class ComponentSet {
         Component* component;  // null where one left
     };
     // Each component can be in one set of each kind (its flags are kept on the component).
-    enum Kind { Updates = 0, EnabledOfType = 1 };
+    enum Kind { Updates = 0, EnabledOfType = 1, OfType = 2 };
 
     explicit ComponentSet(Kind kind) : kind_(kind) {}
 

@@ -54,6 +54,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool wantsUpdate) {
     raw->attachOrder_ = Component::nextAttachOrder_++;
     raw->wantsUpdate_ = wantsUpdate;
     components_.push_back(std::move(c));
+    if (scene_) scene_->ComponentAttached(*raw);
     if (activeInHierarchy_) {
         scene_->WakeComponent(*raw);
         if (raw->enabled_ && activeInHierarchy_) scene_->EnableComponent(*raw);

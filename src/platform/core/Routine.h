@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/BlockPool.h"
+
 namespace hl {
 
 class Component;
@@ -40,6 +42,11 @@ void Resume(RoutineState& state);
 class Routine {
 public:
     struct promise_type {
+        // Frames come from the block pool: a bullet starts a routine each time it is fired.
+        static void* operator new(std::size_t bytes) { return detail::TakeBlock(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            detail::GiveBlock(frame, bytes);
+        }
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

@@ -226,7 +226,7 @@ void Scene::EnableComponent(Component& c) {
 void Scene::DisableComponent(Component& c, bool stopRoutines) {
     if (c.enableNotified_) {
         c.enableNotified_ = false;
-        ForgetComponent(c);
+        LeaveEnabledLists(c);
         c.OnDisable();
     }
     if (stopRoutines) c.StopAllRoutines();
@@ -240,31 +240,55 @@ void Scene::QueueStart(Component& c) {
 
 namespace {
 int gEnabledSets = 0;  // slots given to types so far, for every scene
+int gTypeSets = 0;
 }  // namespace
 
-ComponentSet* Scene::EnabledSet(std::type_index type) {
-    const TypeInfo* info = TypeRegistry::Get().Find(type);
-    if (!info) return nullptr;
-    if (info->enabledSetId < 0) info->enabledSetId = gEnabledSets++;
-    const auto slot = static_cast<size_t>(info->enabledSetId);
-    if (slot >= enabledSets_.size()) enabledSets_.resize(slot + 1);
-    if (!enabledSets_[slot]) {
-        // Once, from what the scene holds now; joins and leaves keep it from then on.
-        enabledSets_[slot] = std::make_unique<ComponentSet>(ComponentSet::EnabledOfType);
-        ComponentSet& set = *enabledSets_[slot];
-        ForEachObject([&](GameObject& go) {
-            for (const auto& c : go.components_)
-                if (c->type_ == info && c->enableNotified_) set.Join(*c);
-        });
-    }
-    return enabledSets_[slot].get();
+ComponentSet* Scene::EnabledSet(std::type_index type) const {
+    return SetOf(type, true);
 }
 
-void Scene::ForgetComponent(Component& c) {
+ComponentSet* Scene::TypeSet(std::type_index type) const {
+    return SetOf(type, false);
+}
+
+ComponentSet* Scene::SetOf(std::type_index type, bool enabledOnly) const {
+    const TypeInfo* info = TypeRegistry::Get().Find(type);
+    if (!info) return nullptr;
+    int& id = enabledOnly ? info->enabledSetId : info->setId;
+    if (id < 0) id = enabledOnly ? gEnabledSets++ : gTypeSets++;
+    auto& sets = enabledOnly ? enabledSets_ : typeSets_;
+    const auto slot = static_cast<size_t>(id);
+    if (slot >= sets.size()) sets.resize(slot + 1);
+    if (!sets[slot]) {
+        // Once, from what the scene holds now; joins and leaves keep it from then on.
+        sets[slot] = std::make_unique<ComponentSet>(enabledOnly ? ComponentSet::EnabledOfType
+                                                                : ComponentSet::OfType);
+        ComponentSet& set = *sets[slot];
+        ForEachObject([&](GameObject& go) {
+            for (const auto& c : go.components_)
+                if (c->type_ == info && (!enabledOnly || c->enableNotified_)) set.Join(*c);
+        });
+    }
+    return sets[slot].get();
+}
+
+void Scene::ComponentAttached(Component& c) {
+    if (c.type_ && c.type_->setId >= 0 && static_cast<size_t>(c.type_->setId) < typeSets_.size())
+        if (ComponentSet* set = typeSets_[static_cast<size_t>(c.type_->setId)].get()) set->Join(c);
+}
+
+void Scene::LeaveEnabledLists(Component& c) {
     updates_.Leave(c);
     if (c.type_ && c.type_->enabledSetId >= 0 &&
         static_cast<size_t>(c.type_->enabledSetId) < enabledSets_.size())
         if (ComponentSet* set = enabledSets_[static_cast<size_t>(c.type_->enabledSetId)].get())
+            set->Leave(c);
+}
+
+void Scene::ForgetComponent(Component& c) {
+    LeaveEnabledLists(c);
+    if (c.type_ && c.type_->setId >= 0 && static_cast<size_t>(c.type_->setId) < typeSets_.size())
+        if (ComponentSet* set = typeSets_[static_cast<size_t>(c.type_->setId)].get())
             set->Leave(c);
 }
 
@@ -385,6 +409,8 @@ void Scene::Clear() {
     routines_.Clear();
     updates_.Clear();
     for (auto& set : enabledSets_)
+        if (set) set->Clear();
+    for (auto& set : typeSets_)
         if (set) set->Clear();
     fixedAccumulator_ = 0;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Clear(*this);

@@ -82,7 +82,11 @@ public:
     // kept from the first call on (T must be a registered type). fn may enable and disable
     // components; those enabled meanwhile are not visited.
     template <class T, class F>
-    void ForEachEnabled(F&& fn);
+    void ForEachEnabled(F&& fn) const;
+    // Every component of type T in the scene, shown or not, in order of attachment; kept as
+    // ForEachEnabled's lists are.
+    template <class T, class F>
+    void ForEachOfType(F&& fn) const;
     size_t objectCount() const { return owned_.size(); }
 
     // While loading, activation is held back so that every object exists before any Awake.
@@ -129,9 +133,14 @@ private:
     };
 
     bool CanActivate() const { return !assets_ && loading_ == 0; }
-    ComponentSet* EnabledSet(std::type_index type);
-    // A component going away leaves every list of the scene.
+    ComponentSet* EnabledSet(std::type_index type) const;
+    ComponentSet* TypeSet(std::type_index type) const;
+    ComponentSet* SetOf(std::type_index type, bool enabledOnly) const;
+    void ComponentAttached(Component& c);
+    // A component going away leaves every list of the scene; one disabled, those of the
+    // enabled ones.
     void ForgetComponent(Component& c);
+    void LeaveEnabledLists(Component& c);
     GameObject* NewObject(std::string name);
     void Activate(GameObject& go);
     void Deactivate(GameObject& go);
@@ -155,7 +164,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> roots_;
     UpdateList updates_;
-    std::vector<std::unique_ptr<ComponentSet>> enabledSets_;  // by TypeInfo::enabledSetId
+    // By TypeInfo::enabledSetId: kept as components come and go, made on first use.
+    mutable std::vector<std::unique_ptr<ComponentSet>> enabledSets_;
+    mutable std::vector<std::unique_ptr<ComponentSet>> typeSets_;  // by TypeInfo::setId
     std::vector<ObjectRefBase> pendingStarts_;
     RoutineScheduler routines_;
     std::vector<Timer> timers_;
@@ -181,15 +192,45 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
     return found;
 }
 
+namespace detail {
+// Walks a set in order. The components, their objects and transforms lie all over the heap:
+// those of the entries a few places ahead are asked for while the current one is visited,
+// each stage reading a pointer that the stage before brought in.
 template <class T, class F>
-void Scene::ForEachEnabled(F&& fn) {
-    ComponentSet* set = EnabledSet(typeid(T));
-    if (!set) return;
-    set->Settle();
-    ComponentSet::Visit visit(*set);
-    const std::vector<ComponentSet::Entry>& entries = set->entries();
-    for (size_t i = 0, n = entries.size(); i < n; ++i)
+void VisitSet(ComponentSet& set, F&& fn) {
+    constexpr size_t kAhead = 6;
+    set.Settle();
+    ComponentSet::Visit visit(set);
+    const std::vector<ComponentSet::Entry>& entries = set.entries();
+    const size_t n = entries.size();
+    auto prefetch = [](const void* p) {
+        const char* b = static_cast<const char*>(p);
+        __builtin_prefetch(b);
+        __builtin_prefetch(b + 64);
+        __builtin_prefetch(b + 128);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 3 * kAhead < n)
+            if (const Component* c = entries[i + 3 * kAhead].component) prefetch(c);
+        if (i + 2 * kAhead < n)
+            if (const Component* c = entries[i + 2 * kAhead].component)
+                if (const GameObject* go = c->gameObject()) prefetch(go);
+        if (i + kAhead < n)
+            if (const Component* c = entries[i + kAhead].component)
+                if (const GameObject* go = c->gameObject()) prefetch(&go->transform());
         if (Component* c = entries[i].component) fn(*static_cast<T*>(c));
+    }
+}
+}  // namespace detail
+
+template <class T, class F>
+void Scene::ForEachEnabled(F&& fn) const {
+    if (ComponentSet* set = EnabledSet(typeid(T))) detail::VisitSet<T>(*set, fn);
+}
+
+template <class T, class F>
+void Scene::ForEachOfType(F&& fn) const {
+    if (ComponentSet* set = TypeSet(typeid(T))) detail::VisitSet<T>(*set, fn);
 }
 
 template <class T>

@@ -115,8 +115,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;  // null: cannot be added from data
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
-    // Slot of the scenes' lists of enabled components of this type; -1 until one is asked for.
+    // Slot of the scenes' lists of (enabled) components of this type; -1 until one is asked for.
     mutable int enabledSetId = -1;
+    mutable int setId = -1;
 
     const FieldInfo* FindField(std::string_view name) const;
     // Every overload of the name.

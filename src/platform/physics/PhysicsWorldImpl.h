@@ -72,6 +72,7 @@ struct PhysicsWorld::Impl {
     bool rebuildAll = false;
     std::vector<int> freeBodySlots;
     std::vector<int> freeColliderSlots;
+    std::vector<int> leavingColliders;  // of a body leaving the world
     std::vector<int> dirtyBodies;
     std::vector<int> dirtyColliders;
     std::vector<int> solverBodies;

@@ -103,7 +103,10 @@ void PhysicsWorld::Impl::AddBody(RigidBody& rb) {
     if (rb.world_) return;
     const int slot = NewBodySlot();
     BodyRec& b = state.bodies[slot];
+    std::vector<int> room = std::move(b.colliders);
+    room.clear();
     b = BodyRec{};
+    b.colliders = std::move(room);
     b.rb = &rb;
     b.transform = rb.transform();
     b.dirty = false;
@@ -121,8 +124,13 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& rb) {
     BodyRec& b = state.bodies[slot];
     solver.DropBody(slot);
     LeaveSolverList(slot);
-    const std::vector<int> cols = std::move(b.colliders);
+    // The slot keeps the room of its list for the next body: a pooled bullet comes back often.
+    std::vector<int>& cols = leavingColliders;
+    cols.assign(b.colliders.begin(), b.colliders.end());
+    std::vector<int> room = std::move(b.colliders);
+    room.clear();
     b = BodyRec{};
+    b.colliders = std::move(room);
     b.dirty = false;
     rb.world_ = nullptr;
     rb.slot_ = -1;

@@ -31,16 +31,23 @@ bool CatchesPointer(const GameObject& go) {
 }  // namespace
 
 void ForEachUiElement(const Scene& scene, const std::function<void(GameObject&, Canvas&)>& fn) {
-    std::vector<Canvas*> canvases;
-    scene.ForEachObject([&](GameObject& go) {
-        if (!go.activeInHierarchy()) return;
-        Canvas* c = go.GetComponent<Canvas>();
-        if (c && c->enabled() && c->isRootCanvas()) canvases.push_back(c);
+    // The shown root canvases, by sorting order, then in the order they were made. Kept from
+    // call to call, so that a frame does not allocate.
+    static std::vector<Canvas*> canvases;
+    const size_t first = canvases.size();  // a nested call keeps what the outer one found
+    scene.ForEachEnabled<Canvas>([&](Canvas& c) {
+        if (c.isRootCanvas()) canvases.push_back(&c);
     });
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (Canvas* canvas : canvases) {
+    std::stable_sort(canvases.begin() + static_cast<std::ptrdiff_t>(first), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const size_t last = canvases.size();
+    struct Restore {
+        std::vector<Canvas*>& list;
+        size_t size;
+        ~Restore() { list.resize(size); }
+    } restore{canvases, first};
+    for (size_t i = first; i < last; ++i) {
+        Canvas* canvas = canvases[i];
         GameObject& root = *canvas->gameObject();
         fn(root, *canvas);
         for (Transform* child : root.transform().children()) {

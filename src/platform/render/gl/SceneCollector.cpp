@@ -54,6 +54,12 @@ const MeshRenderer* BodyRenderer(const GameObject& go) {
     return nullptr;
 }
 
+size_t SlotOf(const void* p, size_t mask) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >>
+                               32) &
+           mask;
+}
+
 }  // namespace
 
 void SceneCollector::Collect(const Scene& scene, const CollectView& view, RenderList& out) {
@@ -65,7 +71,68 @@ void SceneCollector::Collect(const Scene& scene, const CollectView& view, Render
     culled_ = 0;
     light_ = nullptr;
     hasFog_ = false;
-    for (const GameObject* root : scene.roots()) Visit(root->transform(), nullptr, out);
+    scene.ForEachEnabled<Light>([&](const Light& l) {
+        if (!light_) light_ = &l;
+    });
+
+    // The bodies first: what they carry is drawn with them wherever it comes in the lists.
+    bodies_.clear();
+    if (++bodyStamp_ == 0) {
+        for (BodySlot& slot : bodySlots_) slot.stamp = 0;
+        bodyStamp_ = 1;
+    }
+    scene.ForEachEnabled<Animator>([&](const Animator& a) { AddBody(a); });
+    scene.ForEachEnabled<MeshRenderer>(
+        [&](const MeshRenderer& r) { Draw(r, CarrierOf(*r.gameObject()), out); });
+    static const MeshData* dot = MeshLibrary::Find("Cube");  // 12 triangles: bursts are many
+    scene.ForEachEnabled<ParticleSystem>([&](const ParticleSystem& p) {
+        particles_.Emit(p, Vector3(p.transform()->localToWorldMatrix()[3]), dot, out);
+    });
+    scene.ForEachEnabled<TrailRenderer>([&](const TrailRenderer& t) {
+        trails_.Emit(t, Vector3(t.transform()->localToWorldMatrix()[3]), view_.cameraPosition, out);
+    });
+}
+
+void SceneCollector::AddBody(const Animator& animator) {
+    const GameObject& go = *animator.gameObject();
+    const MeshRenderer* bodyRenderer = BodyRenderer(go);
+    if (!bodyRenderer) return;
+    Body body;
+    body.object = &go;
+    body.mesh = bodyRenderer->mesh.c_str();
+    body.time = &clock_.Sample(animator);
+    body.bodyObject = bodyRenderer->transform();
+    body.world = body.bodyObject->localToWorldMatrix();
+    body.inverse = glm::inverse(body.world);
+    if (bodySlots_.size() < 2 * (bodies_.size() + 1)) {
+        // Grown and filled again from the bodies so far.
+        std::vector<BodySlot> old = std::move(bodySlots_);
+        bodySlots_.assign(std::max<size_t>(64, old.size() * 2), BodySlot{});
+        const uint32_t stamp = bodyStamp_;
+        for (uint32_t i = 0; i < bodies_.size(); ++i) {
+            const size_t mask = bodySlots_.size() - 1;
+            size_t k = SlotOf(bodies_[i].object, mask);
+            while (bodySlots_[k].stamp == stamp && bodySlots_[k].object != bodies_[i].object)
+                k = (k + 1) & mask;
+            bodySlots_[k] = {bodies_[i].object, stamp, i};
+        }
+    }
+    const size_t mask = bodySlots_.size() - 1;
+    size_t k = SlotOf(&go, mask);
+    while (bodySlots_[k].stamp == bodyStamp_ && bodySlots_[k].object != &go) k = (k + 1) & mask;
+    bodySlots_[k] = {&go, bodyStamp_, static_cast<uint32_t>(bodies_.size())};
+    bodies_.push_back(body);
+}
+
+const SceneCollector::Body* SceneCollector::CarrierOf(const GameObject& go) const {
+    if (bodies_.empty()) return nullptr;
+    const size_t mask = bodySlots_.size() - 1;
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        const GameObject* o = t->gameObject();
+        for (size_t k = SlotOf(o, mask); bodySlots_[k].stamp == bodyStamp_; k = (k + 1) & mask)
+            if (bodySlots_[k].object == o) return &bodies_[bodySlots_[k].body];
+    }
+    return nullptr;
 }
 
 const MeshData* SceneCollector::Detail(const MeshData* mesh, float radius, float distance) const {
@@ -76,124 +143,81 @@ const MeshData* SceneCollector::Detail(const MeshData* mesh, float radius, float
     return mesh;
 }
 
-void SceneCollector::Visit(const Transform& t, const Body* carry, RenderList& out) {
+void SceneCollector::Draw(const MeshRenderer& rendererRef, const Body* carry, RenderList& out) {
+    const MeshRenderer* renderer = &rendererRef;
+    const Transform& t = *renderer->transform();
     const GameObject& go = *t.gameObject();
-    if (!go.activeSelf()) return;
-
-    const MeshRenderer* renderer = nullptr;
-    const Animator* animator = nullptr;
-    const ParticleSystem* particles = nullptr;
-    const TrailRenderer* trail = nullptr;
-    // typeid, not dynamic_cast: this runs for every object of every frame.
-    for (const auto& c : go.components()) {
-        if (!c->enabled()) continue;
-        const Component& component = *c;  // bound first: typeid of `*c` reads as a side effect
-        const std::type_info& type = typeid(component);
-        if (type == typeid(MeshRenderer))
-            renderer = static_cast<const MeshRenderer*>(c.get());
-        else if (type == typeid(Animator))
-            animator = static_cast<const Animator*>(c.get());
-        else if (type == typeid(ParticleSystem))
-            particles = static_cast<const ParticleSystem*>(c.get());
-        else if (type == typeid(TrailRenderer))
-            trail = static_cast<const TrailRenderer*>(c.get());
-        else if (type == typeid(Light) && !light_)
-            light_ = static_cast<const Light*>(c.get());
-    }
-    if (renderer && !hasFog_ && go.name == "VerticalFog") {
+    if (!hasFog_ && go.name == "VerticalFog") {
         fog_ = renderer->materials.empty() ? renderer->color : renderer->materials[0].color;
         hasFog_ = true;
     }
+    const Material* m = renderer->materials.empty() ? nullptr : &renderer->materials[0];
+    const Color c = m ? m->color : renderer->color;
+    const std::string& texture = m ? m->texture : renderer->texture;
+    const Vector2 scale = m ? m->textureScale : renderer->textureScale;
+    const Vector2 offset = m ? m->textureOffset : Vector2(0, 0);
+    MeshInstance inst;
+    inst.color = Vector4(c.r, c.g, c.b, c.a);
+    inst.uv = Vector4(scale.x, scale.y, offset.x, offset.y);
+    const bool transparent = c.a < 0.999f;
+    const Matrix4& world = t.localToWorldMatrix();
 
-    Body body;
-    if (animator) {
-        if (const MeshRenderer* bodyRenderer = BodyRenderer(go)) {
-            body.mesh = bodyRenderer->mesh.c_str();
-            body.time = &clock_.Sample(*animator);
-            body.bodyObject = bodyRenderer->transform();
-            body.world = body.bodyObject->localToWorldMatrix();
-            body.inverse = glm::inverse(body.world);
-            carry = &body;
-        }
-    }
-
-    if (renderer) {
-        const Material* m = renderer->materials.empty() ? nullptr : &renderer->materials[0];
-        const Color c = m ? m->color : renderer->color;
-        const std::string& texture = m ? m->texture : renderer->texture;
-        const Vector2 scale = m ? m->textureScale : renderer->textureScale;
-        const Vector2 offset = m ? m->textureOffset : Vector2(0, 0);
-        MeshInstance inst;
-        inst.color = Vector4(c.r, c.g, c.b, c.a);
-        inst.uv = Vector4(scale.x, scale.y, offset.x, offset.y);
-        const bool transparent = c.a < 0.999f;
-        const Matrix4& world = t.localToWorldMatrix();
-
-        if (IsPosedBody(renderer->mesh)) {
-            const float s = MaxScale(world);
-            const Vector3 feet(world[3]);
-            if (!frustum_.Sees(feet + Vector3(0, s, 0), kBodyRadius * s)) {
-                ++culled_;
-            } else {
-                std::string_view state;
-                float time = 0;
-                PoseFrom from;
-                const PoseFrom* fromPtr = nullptr;
-                if (carry && carry->bodyObject == &t) {
-                    state = carry->time->state;
-                    time = carry->time->time;
-                    if (!carry->time->fromState.empty()) {
-                        from = {carry->time->fromState, carry->time->fromTime};
-                        fromPtr = &from;
-                    }
-                }
-                parts_.clear();
-                PoseBody(renderer->mesh, state, time, parts_, fromPtr);
-                const float distance = glm::distance(feet, view_.cameraPosition);
-                for (const PartPose& part : parts_) {
-                    if (!part.mesh) continue;
-                    inst.model = world * part.local;
-                    out.Add(Detail(part.mesh, BoundsOf(*part.mesh).radius * s, distance), texture,
-                            transparent, inst);
-                }
-                if (renderer->castShadows)
-                    out.AddBlobShadow(feet + Vector3(0, kShadowLift, 0), kShadowRadius * s,
-                                      kShadowStrength * c.a);
-            }
-        } else if (const MeshData* mesh = FindMesh(renderer->mesh)) {
-            const MeshBounds& b = BoundsOf(*mesh);
-            inst.model = world;
-            if (carry) {
-                // Held or worn: it moves with the posed body's hands or head.
-                const Vector3 point(carry->inverse * world[3]);
-                PoseFrom from;
-                const PoseFrom* fromPtr = nullptr;
+    if (IsPosedBody(renderer->mesh)) {
+        const float s = MaxScale(world);
+        const Vector3 feet(world[3]);
+        if (!frustum_.Sees(feet + Vector3(0, s, 0), kBodyRadius * s)) {
+            ++culled_;
+        } else {
+            std::string_view state;
+            float time = 0;
+            PoseFrom from;
+            const PoseFrom* fromPtr = nullptr;
+            if (carry && carry->bodyObject == &t) {
+                state = carry->time->state;
+                time = carry->time->time;
                 if (!carry->time->fromState.empty()) {
                     from = {carry->time->fromState, carry->time->fromTime};
                     fromPtr = &from;
                 }
-                inst.model =
-                    carry->world *
-                    BodyCarry(carry->mesh, carry->time->state, carry->time->time, point, fromPtr) *
-                    carry->inverse * world;
             }
-            const Vector3 centre(inst.model * Vector4(b.centre, 1));
-            const float radius = b.radius * MaxScale(inst.model);
-            if (frustum_.Sees(centre, radius))
-                out.Add(Detail(mesh, radius, glm::distance(centre, view_.cameraPosition)), texture,
+            parts_.clear();
+            PoseBody(renderer->mesh, state, time, parts_, fromPtr);
+            const float distance = glm::distance(feet, view_.cameraPosition);
+            for (const PartPose& part : parts_) {
+                if (!part.mesh) continue;
+                inst.model = world * part.local;
+                out.Add(Detail(part.mesh, BoundsOf(*part.mesh).radius * s, distance), texture,
                         transparent, inst);
-            else
-                ++culled_;
+            }
+            if (renderer->castShadows)
+                out.AddBlobShadow(feet + Vector3(0, kShadowLift, 0), kShadowRadius * s,
+                                  kShadowStrength * c.a);
         }
+    } else if (const MeshData* mesh = FindMesh(renderer->mesh)) {
+        const MeshBounds& b = BoundsOf(*mesh);
+        inst.model = world;
+        if (carry) {
+            // Held or worn: it moves with the posed body's hands or head.
+            const Vector3 point(carry->inverse * world[3]);
+            PoseFrom from;
+            const PoseFrom* fromPtr = nullptr;
+            if (!carry->time->fromState.empty()) {
+                from = {carry->time->fromState, carry->time->fromTime};
+                fromPtr = &from;
+            }
+            inst.model =
+                carry->world *
+                BodyCarry(carry->mesh, carry->time->state, carry->time->time, point, fromPtr) *
+                carry->inverse * world;
+        }
+        const Vector3 centre(inst.model * Vector4(b.centre, 1));
+        const float radius = b.radius * MaxScale(inst.model);
+        if (frustum_.Sees(centre, radius))
+            out.Add(Detail(mesh, radius, glm::distance(centre, view_.cameraPosition)), texture,
+                    transparent, inst);
+        else
+            ++culled_;
     }
-
-    if (particles) {
-        static const MeshData* dot = MeshLibrary::Find("Cube");  // 12 triangles: bursts are many
-        particles_.Emit(*particles, Vector3(t.localToWorldMatrix()[3]), dot, out);
-    }
-    if (trail) trails_.Emit(*trail, Vector3(t.localToWorldMatrix()[3]), view_.cameraPosition, out);
-
-    for (const Transform* child : t.children()) Visit(*child, carry, out);
 }
 
 }  // namespace hl

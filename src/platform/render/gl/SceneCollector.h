@@ -1,9 +1,13 @@
 #pragma once
-// Walks the active part of a scene once per frame and fills a RenderList: mesh renderers as
-// instances of their named meshes, animated bodies as their posed parts (with what they carry
-// following the hands and head), blob shadows under bodies, particles and trails. Keeps the
+// Fills a RenderList once per frame from what the scene shows: mesh renderers as instances of
+// their named meshes, animated bodies as their posed parts (with what they carry following the
+// hands and head), blob shadows under bodies, particles and trails. It goes through the scene's
+// lists of enabled components, so hidden and pooled objects cost it nothing (an object has at
+// most one renderer, animator, particle system and trail: data files name each once). Keeps the
 // per-object animation, particle and trail state from frame to frame. No GL here.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/art/BodyPose.h"
@@ -18,7 +22,9 @@ class Scene;
 class Transform;
 class RenderList;
 class Animator;
+class GameObject;
 class Light;
+class MeshRenderer;
 
 struct CollectView {
     Matrix4 viewProjection{1.0f};
@@ -45,16 +51,29 @@ class SceneCollector {
 
   private:
     struct Body {
+        const GameObject* object = nullptr;  // the animator's
         const char* mesh = nullptr;
         const BodyTime* time = nullptr;
         const Transform* bodyObject = nullptr;  // the object whose renderer draws the body
         Matrix4 world{1.0f};
         Matrix4 inverse{1.0f};
     };
-    void Visit(const Transform& t, const Body* carry, RenderList& out);
+    void AddBody(const Animator& animator);
+    // The body that carries what is on `go`: the nearest on it or above it, or null.
+    const Body* CarrierOf(const GameObject& go) const;
+    void Draw(const MeshRenderer& renderer, const Body* carry, RenderList& out);
     // The mesh to draw for something of `radius` [u] at `distance` from the camera.
     const MeshData* Detail(const MeshData* mesh, float radius, float distance) const;
 
+    std::vector<Body> bodies_;
+    // Animators' objects to their body in bodies_: open addressing, emptied by a new stamp.
+    struct BodySlot {
+        const GameObject* object = nullptr;
+        uint32_t stamp = 0;
+        uint32_t body = 0;
+    };
+    std::vector<BodySlot> bodySlots_;
+    uint32_t bodyStamp_ = 0;
     BodyClock clock_;
     ParticleField particles_;
     TrailField trails_;

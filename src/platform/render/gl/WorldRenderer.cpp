@@ -253,19 +253,22 @@ bool WorldRenderer::Init(std::string& error, bool withUi) {
 }
 
 void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
+    Collect(scene, width, height, dt);
+    Draw(width, height);
+}
+
+void WorldRenderer::Collect(Scene& scene, int width, int height, float dt) {
     stats_ = {};
     if (!impl_ || width <= 0 || height <= 0) return;
     Impl& r = *impl_;
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);  // the UI may leave its clip on
-
     const Camera* camera = Camera::main();
-    Vector3 eye(0, 0, 0);
+    hasCamera_ = camera != nullptr;
+    eye_ = Vector3(0, 0, 0);
     r.list.Clear();
     if (camera) {
         const Transform* t = camera->transform();
-        eye = t->position();
-        const Matrix4 view = glm::lookAtLH(eye, eye + t->forward(), t->up());
+        eye_ = t->position();
+        const Matrix4 view = glm::lookAtLH(eye_, eye_ + t->forward(), t->up());
         const Matrix4 projection =
             glm::perspectiveLH_NO(glm::radians(camera->fieldOfView),
                                   static_cast<float>(width) / static_cast<float>(height),
@@ -273,17 +276,32 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
         viewProjection_ = projection * view;
         const float pixelsPerUnit =
             static_cast<float>(height) / (2 * std::tan(glm::radians(camera->fieldOfView) / 2));
-        r.collector.Collect(scene, {viewProjection_, eye, dt, pixelsPerUnit}, r.list);
+        r.collector.Collect(scene, {viewProjection_, eye_, dt, pixelsPerUnit}, r.list);
+        stats_.instances = r.list.instanceCount();
+        stats_.culled = r.collector.culled();
+        stats_.shadows = r.list.shadows().size();
+        stats_.particles = r.collector.particles().liveParticles();
     }
 
     // The fog's colour is the "VerticalFog" scenery's: the green-screen switch recolours it.
-    Color fog = kDefaultFog;
+    fog_ = kDefaultFog;
     if (const Color* c = camera ? r.collector.fogColor() : nullptr) {
-        fog = *c;
+        fog_ = *c;
     } else if (const GameObject* f = scene.Find("VerticalFog")) {
         if (const auto* mr = f->GetComponent<MeshRenderer>())
-            fog = mr->materials.empty() ? mr->color : mr->materials[0].color;
+            fog_ = mr->materials.empty() ? mr->color : mr->materials[0].color;
     }
+    if (r.ui) r.ui->Collect(scene, width, height, viewProjection_);
+}
+
+void WorldRenderer::Draw(int width, int height) {
+    if (!impl_ || width <= 0 || height <= 0) return;
+    Impl& r = *impl_;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);  // the UI may leave its clip on
+    const Color fog = fog_;
+    const Vector3 eye = eye_;
+    const bool camera = hasCamera_;
     glClearColor(fog.r, fog.g, fog.b, 1);
     glClearDepthf(1);  // the ES spelling: Mesa has both
     glDepthMask(GL_TRUE);
@@ -368,15 +386,11 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
 
-        stats_.instances = total;
-        stats_.culled = r.collector.culled();
-        stats_.shadows = r.list.shadows().size();
-        stats_.particles = r.collector.particles().liveParticles();
     }
 
     if (r.ui) {
         glDisable(GL_DEPTH_TEST);
-        r.ui->Draw(scene, width, height, viewProjection_);
+        r.ui->Draw(width, height);
     }
 }
 

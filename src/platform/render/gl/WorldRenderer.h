@@ -33,8 +33,14 @@ class WorldRenderer {
     // a message naming what failed.
     bool Init(std::string& error, bool withUi = true);
     // Draws the world into the bound framebuffer of width x height pixels, then the UI. `dt` is
-    // the game time the frame covers (animations, particles and trails advance by it).
+    // the game time the frame covers (animations, particles and trails advance by it). The same
+    // as Collect, then Draw.
     void Render(Scene& scene, int width, int height, float dt);
+    // The CPU half of a frame, with no GL call: the world's instances, blob shadows, particles
+    // and trails, the labels in the world and the UI, ready to draw.
+    void Collect(Scene& scene, int width, int height, float dt);
+    // The GL half: draws what the last Collect gathered.
+    void Draw(int width, int height);
 
     const FrameStats& stats() const { return stats_; }
     // The last frame's camera, for projecting world points to the screen.
@@ -45,6 +51,9 @@ class WorldRenderer {
     std::unique_ptr<Impl> impl_;
     FrameStats stats_;
     Matrix4 viewProjection_{1.0f};
+    bool hasCamera_ = false;
+    Vector3 eye_{0, 0, 0};
+    Color fog_{0, 0, 0, 1};
 };
 
 }  // namespace hl

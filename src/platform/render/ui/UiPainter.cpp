@@ -222,10 +222,8 @@ void UiPainter::Warm(const Scene& scene, std::string_view extra) {
         for (char32_t c : DecodeUtf8(text)) atlas_.Prefetch(fonts_, fonts_.FaceFor(c), c);
     };
     warm(extra);
-    scene.ForEachObject([&](GameObject& go) {
-        if (const Text* t = go.GetComponent<Text>()) warm(t->text);
-        if (const TextMesh* t = go.GetComponent<TextMesh>()) warm(t->text);
-    });
+    scene.ForEachOfType<Text>([&](const Text& t) { warm(t.text); });
+    scene.ForEachOfType<TextMesh>([&](const TextMesh& t) { warm(t.text); });
 }
 
 void UiPainter::PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjection,
@@ -237,12 +235,13 @@ void UiPainter::PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjec
         float pixelHeight;
         float testDepth;
     };
-    std::vector<Label> labels;
+    static std::vector<Label> labels;  // kept from frame to frame: no allocation
+    labels.clear();
     const glm::mat4 inverse = glm::inverse(viewProjection);
-    scene.ForEachObject([&](GameObject& go) {
-        if (!go.activeInHierarchy()) return;
-        const TextMesh* mesh = go.GetComponent<TextMesh>();
-        if (!mesh || !mesh->enabled() || mesh->text.empty() || !(mesh->color.a > 0)) return;
+    scene.ForEachEnabled<TextMesh>([&](const TextMesh& label) {
+        const TextMesh* mesh = &label;
+        const GameObject& go = *label.gameObject();
+        if (mesh->text.empty() || !(mesh->color.a > 0)) return;
         const Vector3 world = go.transform().position();
         const glm::vec4 clip = viewProjection * glm::vec4(world, 1);
         if (!(clip.w > 1e-4f)) return;  // behind the camera

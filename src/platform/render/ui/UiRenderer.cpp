@@ -170,9 +170,11 @@ bool UiRenderer::Init(std::string& error) {
     return true;
 }
 
-void UiRenderer::Draw(Scene& scene, int width, int height, const Matrix4& viewProjection) {
-    if (!impl_ || width <= 0 || height <= 0) return;
+void UiRenderer::Collect(Scene& scene, int width, int height, const Matrix4& viewProjection) {
+    if (!impl_) return;
     Impl& m = *impl_;
+    m.list.Clear();
+    if (width <= 0 || height <= 0) return;
     const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     // A full atlas is rebuilt from what is drawn from now on.
     if (m.atlas.overflowed()) m.atlas.Clear();
@@ -182,13 +184,18 @@ void UiRenderer::Draw(Scene& scene, int width, int height, const Matrix4& viewPr
         m.painter.Warm(scene, kWarmText);
         m.framesToWarm = kWarmPeriod;
     }
-    m.list.Clear();
     // Without a camera there is no world view to place labels in.
     if (Camera::main()) m.painter.PaintWorldLabels(scene, viewProjection, screen, m.list);
     m.painter.PaintCanvases(scene, screen, m.list);
     if (LocalAds* ads = InstalledLocalAds())
         PaintAdOverlay(LayOutAdOverlay(*ads, screen), m.painter, m.list);
+}
+
+void UiRenderer::Draw(int width, int height) {
+    if (!impl_ || width <= 0 || height <= 0) return;
+    Impl& m = *impl_;
     if (m.list.empty()) return;
+    const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
 
     const GLboolean depth = glIsEnabled(GL_DEPTH_TEST);
     const GLboolean cull = glIsEnabled(GL_CULL_FACE);

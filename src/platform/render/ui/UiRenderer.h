@@ -26,7 +26,10 @@ class UiRenderer {
     // message naming what is missing (a font, a shader) when it cannot.
     bool Init(std::string& error);
     // width x height: the drawable in pixels. viewProjection: the world camera's, for labels.
-    void Draw(Scene& scene, int width, int height, const Matrix4& viewProjection);
+    // The CPU half, with no GL call: what is drawn, laid out into the draw list.
+    void Collect(Scene& scene, int width, int height, const Matrix4& viewProjection);
+    // The GL half: draws what the last Collect laid out.
+    void Draw(int width, int height);
 
   private:
     struct Impl;

@@ -63,7 +63,8 @@ class UiRendererTest : public UiFixture {
         glClearDepth(worldDepth);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        ui.Draw(scene, kWidth, kHeight, viewProjection);
+        ui.Collect(scene, kWidth, kHeight, viewProjection);
+        ui.Draw(kWidth, kHeight);
         pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
