@@ -44,6 +44,7 @@ void BM_NavBuild_20x400(benchmark::State& state) {
     Scene scene;
     NavWorld& world = scene.System<NavWorld>();
     world.settings.cellSize = static_cast<float>(state.range(0)) / 100.0f;
+    world.settings.reuseBuilds = false;  // every build from the boxes
     double ms = 0;
     for (auto _ : state) {
         if (!world.Build({Ground(20, 400)})) state.SkipWithError(world.error().c_str());

@@ -21,6 +21,8 @@ struct NavBuildSettings {
     float agentMaxClimb = 0.4f;  // step between boxes an agent walks over [wu]
     float agentMaxSlope = 45;    // degrees
     int tileCells = 128;         // side of a tile in cells; only tiles over ground are built
+    // A build from the same boxes and settings as one of the last few takes that mesh again.
+    bool reuseBuilds = true;
 };
 
 }  // namespace hl

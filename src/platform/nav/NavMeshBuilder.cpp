@@ -3,7 +3,10 @@
 // agent radius from them as well as from the ground's edges, and regions are partitioned
 // monotonically: no distance field, which is most of a watershed build's time on flat ground.
 // Tiles that no ground box touches are never built, so a winding track costs its area, not
-// the area of its bounding box.
+// the area of its bounding box. Tiles are independent: they are built on a few threads at once
+// and added in one fixed order, so the mesh is the same however many threads built it. The
+// last few meshes are kept as their tiles' data: a level played again (after a loss) gets its
+// mesh back without a build.
 #include "platform/nav/NavMeshBuilder.h"
 
 #include <DetourNavMesh.h>
@@ -11,10 +14,14 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace hl {
 namespace {
@@ -223,6 +230,77 @@ class TileBuilder {
     BuildContext& ctx_;
 };
 
+constexpr unsigned kBuildThreads = 8;
+constexpr size_t kCachedMeshes = 4;
+
+struct TileData {
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polygons = 0;
+    bool failed = false;
+    std::string error;
+};
+
+// A mesh built before, by everything its build read.
+struct CachedMesh {
+    std::vector<float> key;
+    dtNavMeshParams params{};
+    std::vector<std::vector<unsigned char>> tiles;  // in the order they were added
+    NavBuildStats stats;
+};
+
+std::mutex gCacheMutex;
+std::deque<CachedMesh> gCache;  // most recent first
+
+std::vector<float> KeyOf(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles,
+                         const NavBuildSettings& s) {
+    std::vector<float> key = {s.cellSize,     s.cellHeight,    s.agentRadius,
+                              s.agentHeight,  s.agentMaxClimb, s.agentMaxSlope,
+                              static_cast<float>(s.tileCells), static_cast<float>(walkable.size())};
+    for (const auto* list : {&walkable, &obstacles})
+        for (const NavBox& b : *list)
+            key.insert(key.end(), {b.center.x, b.center.y, b.center.z, b.halfExtents.x,
+                                   b.halfExtents.y, b.halfExtents.z, b.yaw});
+    return key;
+}
+
+void Remember(CachedMesh mesh) {
+    std::lock_guard lock(gCacheMutex);
+    gCache.push_front(std::move(mesh));
+    if (gCache.size() > kCachedMeshes) gCache.pop_back();
+}
+
+// The mesh of an earlier build with the same key, made again from its tiles; null when none.
+dtNavMesh* Recall(const std::vector<float>& key, NavBuildStats& stats) {
+    std::lock_guard lock(gCacheMutex);
+    for (const CachedMesh& c : gCache) {
+        if (c.key != key) continue;
+        dtNavMesh* mesh = dtAllocNavMesh();
+        if (!mesh || dtStatusFailed(mesh->init(&c.params))) {
+            dtFreeNavMesh(mesh);
+            return nullptr;
+        }
+        for (const auto& tile : c.tiles) {
+            auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+            if (!data) {
+                dtFreeNavMesh(mesh);
+                return nullptr;
+            }
+            std::memcpy(data, tile.data(), tile.size());
+            if (dtStatusFailed(mesh->addTile(data, static_cast<int>(tile.size()),
+                                             DT_TILE_FREE_DATA, 0, nullptr))) {
+                dtFree(data);
+                dtFreeNavMesh(mesh);
+                return nullptr;
+            }
+        }
+        stats.tiles = c.stats.tiles;
+        stats.polygons = c.stats.polygons;
+        return mesh;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles,
@@ -237,6 +315,13 @@ dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<N
     if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileCells < 16) {
         error = "cell size and cell height must be above 0 and tiles at least 16 cells";
         return nullptr;
+    }
+    const std::vector<float> key = KeyOf(walkable, obstacles, s);
+    if (dtNavMesh* again = s.reuseBuilds ? Recall(key, stats) : nullptr) {
+        stats.milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        return again;
     }
     std::vector<Footprint> ground, holes;
     for (auto& b : walkable) ground.push_back(FootprintOf(b, -1e-3f));
@@ -317,27 +402,53 @@ dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<N
         return nullptr;
     }
 
-    BuildContext ctx;
-    TileBuilder builder(cfg, ground, holes, ctx);
-    for (auto [tx, ty] : tiles) {
-        int size = 0, polys = 0;
-        bool failed = false;
-        unsigned char* data = builder.Build(tx, ty, tileWorld, size, polys, failed);
-        if (failed) {
-            dtFreeNavMesh(mesh);
-            error = "tile " + std::to_string(tx) + "," + std::to_string(ty) + ": " +
-                    (ctx.lastError.empty() ? "Recast failed" : ctx.lastError);
-            return nullptr;
+    // Each tile on whichever thread takes it next; each thread has its own Recast context.
+    std::vector<TileData> built(tiles.size());
+    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1,
+                                                  std::min<unsigned>(kBuildThreads,
+                                                                     static_cast<unsigned>(tiles.size())));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        BuildContext ctx;
+        TileBuilder builder(cfg, ground, holes, ctx);
+        for (size_t i = next++; i < tiles.size(); i = next++) {
+            TileData& t = built[i];
+            t.data = builder.Build(tiles[i].first, tiles[i].second, tileWorld, t.size, t.polygons,
+                                   t.failed);
+            if (t.failed) t.error = ctx.lastError.empty() ? "Recast failed" : ctx.lastError;
         }
-        if (!data) continue;
-        if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-            dtFree(data);
-            dtFreeNavMesh(mesh);
-            error = "tile " + std::to_string(tx) + "," + std::to_string(ty) + " was refused";
-            return nullptr;
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(work);
+    work();
+    for (std::thread& h : helpers) h.join();
+
+    CachedMesh cached;
+    cached.key = key;
+    cached.params = params;
+    std::string failure;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        TileData& t = built[i];
+        const auto [tx, ty] = tiles[i];
+        if (failure.empty() && t.failed)
+            failure = "tile " + std::to_string(tx) + "," + std::to_string(ty) + ": " + t.error;
+        if (!failure.empty() || !t.data) {
+            if (t.data) dtFree(t.data);
+            continue;
+        }
+        cached.tiles.emplace_back(t.data, t.data + t.size);
+        if (dtStatusFailed(mesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(t.data);
+            failure = "tile " + std::to_string(tx) + "," + std::to_string(ty) + " was refused";
+            continue;
         }
         ++stats.tiles;
-        stats.polygons += polys;
+        stats.polygons += t.polygons;
+    }
+    if (!failure.empty()) {
+        dtFreeNavMesh(mesh);
+        error = failure;
+        return nullptr;
     }
     stats.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -346,6 +457,8 @@ dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<N
         error = "nothing walkable is left once obstacles and the agent radius are taken away";
         return nullptr;
     }
+    cached.stats = stats;
+    if (s.reuseBuilds) Remember(std::move(cached));
     return mesh;
 }
 
