@@ -7,9 +7,10 @@
 //   BM_LevelChange      a won level's reload: the frame that reloads the scene and the one after,
 //                       which creates the next level (small crowds, levels 1 to 6)
 //   BM_SteadyPlay       frames as the window shows them (step, render, present on a hidden
-//                       window) over three levels and their changes, with the crowd the levels
-//                       give (0) or grown to 1,000 at each start (1000): the slowest frame
-//                       against the median
+//                       window, each waiting for its drawing) over three levels and their
+//                       changes, from the first level's start, with the crowd the levels give
+//                       (0) or grown to 1,000 at each start (1000): the slowest frame against
+//                       the median
 // Frames are timed one by one and the figures are medians. The heap allocations of the timed
 // frames are counted (support/AllocationCounter.h).
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "platform/core/Scene.h"
+#include "platform/render/gl/Gl.h"
 #include "platform/render/gl/WorldRenderer.h"
 #include "platform/window/GameWindow.h"
 #include "support/AllocationCounter.h"
@@ -167,18 +169,29 @@ void BM_SteadyPlay(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
+        // Each frame waits for its own drawing (glFinish): llvmpipe would otherwise take the
+        // work of several frames out of one of them later on.
+        bool measuring = false;
         auto frame = [&] {
-            times.Time([&] {
+            auto draw = [&] {
                 session.Frame();
                 gl.renderer->Render(session.scene(), w, h, GameSession::kFrameTime);
                 gl.window->Present();
-            });
+                glFinish();
+            };
+            if (measuring)
+                times.Time(draw);
+            else
+                draw();
         };
         for (int level = 0; level < kLevels; ++level) {
             if (!session.StartLevel(frame)) {
                 state.SkipWithError("the level did not start");
                 return;
             }
+            // From the first level's start: the frames before it warm the renderer up
+            // (shaders, textures, glyphs).
+            measuring = true;
             if (crowd > 0) session.GrowCrowd(crowd);
             for (int i = 0; i < kPlayFrames; ++i) frame();
             session.EndLevel();

@@ -31,6 +31,32 @@ TEST_F(TransformTest, WorldValuesFollowTheHierarchy) {
     ExpectNear(p->transform().InverseTransformPoint({10, 0, 4}), {-2, 0, 0});
 }
 
+// World matrices are found again when read: every read after any move anywhere sees the
+// chain as it is now, however the reads and moves interleave.
+TEST_F(TransformTest, ReadsSeeEveryMoveAboveThemWhateverWasReadBetween) {
+    GameObject* root = scene.CreateGameObject("Root");
+    GameObject* mid = scene.CreateGameObject("Mid", &root->transform());
+    GameObject* leaf = scene.CreateGameObject("Leaf", &mid->transform());
+    GameObject* other = scene.CreateGameObject("Other");
+    mid->transform().SetLocalPosition({0, 1, 0});
+    leaf->transform().SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf->transform().position(), {0, 1, 1});
+    other->transform().SetPosition({5, 5, 5});  // nothing to do with the leaf
+    ExpectNear(leaf->transform().position(), {0, 1, 1});
+    root->transform().SetPosition({10, 0, 0});
+    ExpectNear(mid->transform().position(), {10, 1, 0});  // the middle read first...
+    root->transform().SetPosition({20, 0, 0});
+    ExpectNear(leaf->transform().position(), {20, 1, 1});  // ...then the leaf, after a move
+    // Two inverses in turn, each of its own parent's current matrix.
+    ExpectNear(mid->transform().InverseTransformPoint({20, 1, 1}), {0, 0, 1});
+    ExpectNear(root->transform().InverseTransformPoint({20, 1, 1}), {0, 1, 1});
+    root->transform().SetLocalScale({2, 2, 2});
+    ExpectNear(mid->transform().InverseTransformPoint({20, 2, 2}), {0, 0, 1});
+    // A new parent counts as a move of the whole subtree.
+    mid->transform().SetParent(&other->transform(), false);
+    ExpectNear(leaf->transform().position(), {5, 6, 6});
+}
+
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
     GameObject* p = scene.CreateGameObject("P");
     p->transform().SetPosition({5, 0, 0});

@@ -106,6 +106,36 @@ TEST_F(NavMeshTest, LongGroundIsOneMeshAcrossItsTiles) {
     EXPECT_NEAR(PathLength(corners), std::hypot(6.0f, 390.0f), 0.01f);
 }
 
+// Tiles built on several threads, and a mesh taken again from an earlier build of the same
+// boxes, give the same mesh as a build on its own: the same tiles, polygons and paths.
+TEST_F(NavMeshTest, AMeshTakenAgainOrBuiltInPiecesIsTheSameMesh) {
+    const std::vector<NavBox> ground = {Ground(20, 200), Ground(20, 60, {30, 0, 120}, 45)};
+    const std::vector<NavBox> holes = {NavBox{{2, 0.5f, 40}, {3, 1, 2}, 20}};
+    auto measure = [&](bool reuse, int& tiles, int& polygons, std::vector<Vector3>& corners) {
+        World().settings.reuseBuilds = reuse;
+        ASSERT_TRUE(World().Build(ground, holes)) << World().error();
+        tiles = World().builtTiles();
+        polygons = World().builtPolygons();
+        ASSERT_TRUE(World().CalculatePath({0, 0, -90}, {35, 0, 135}, corners));
+    };
+    int tiles = 0, polygons = 0, againTiles = 0, againPolygons = 0, freshTiles = 0, freshPolygons = 0;
+    std::vector<Vector3> path, againPath, freshPath;
+    measure(true, tiles, polygons, path);
+    measure(true, againTiles, againPolygons, againPath);
+    measure(false, freshTiles, freshPolygons, freshPath);
+    EXPECT_GT(tiles, 4);
+    EXPECT_EQ(againTiles, tiles);
+    EXPECT_EQ(freshTiles, tiles);
+    EXPECT_EQ(againPolygons, polygons);
+    EXPECT_EQ(freshPolygons, polygons);
+    EXPECT_EQ(againPath, path);
+    EXPECT_EQ(freshPath, path);
+    // A build from other boxes is not mistaken for it.
+    World().settings.reuseBuilds = true;
+    ASSERT_TRUE(World().Build({Ground(20, 200)}, holes)) << World().error();
+    EXPECT_LT(World().builtTiles(), tiles);
+}
+
 TEST_F(NavMeshTest, GroundAndObstacleComponentsBuildTheMeshAndRebuildOnChange) {
     GameObject* ground = scene.CreateGameObject("Ground");
     ground->transform().SetLocalScale({20, 1, 40});

@@ -96,6 +96,18 @@ TEST_F(SceneCollectorTest, WhatTheCameraCannotSeeOrIsHiddenIsLeftOut) {
     Collect();
     EXPECT_EQ(list.instanceCount(), 1u);
     EXPECT_EQ(collector.culled(), 1u);
+    // Hidden and shown between frames, as pooled objects are, and hidden with a parent.
+    seen->SetActive(false);
+    hidden->SetActive(true);
+    disabled->GetComponent<MeshRenderer>()->SetEnabled(true);
+    disabled->transform().SetParent(&behind->transform(), true);
+    Collect();
+    EXPECT_EQ(list.instanceCount(), 2u);
+    behind->SetActive(false);
+    seen->SetActive(true);
+    Collect();
+    EXPECT_EQ(list.instanceCount(), 2u);
+    EXPECT_EQ(collector.culled(), 0u);
 }
 
 TEST_F(SceneCollectorTest, MaterialColourTextureAndTransparencyReachTheInstance) {
