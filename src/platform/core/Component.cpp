@@ -11,7 +11,6 @@ Component::~Component() {
     if (go_ && go_->scene()) go_->scene()->ForgetComponent(*this);
 }
 
-Transform* Component::transform() const { return go_ ? &go_->transform() : nullptr; }
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && go_ && go_->activeInHierarchy();

@@ -24,7 +24,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return go_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     const TypeInfo* type() const { return type_; }
 
     bool enabled() const { return enabled_; }
@@ -64,6 +64,7 @@ private:
     friend class ComponentSet;
 
     GameObject* go_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, kept here: asked for all the time
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

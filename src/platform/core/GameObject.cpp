@@ -12,6 +12,7 @@ const TypeInfo* TypeInfoFor(std::type_index type) { return TypeRegistry::Get().F
 GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {
     auto t = std::make_unique<Transform>();
     t->go_ = this;
+    t->transform_ = t.get();
     t->attachOrder_ = Component::nextAttachOrder_++;
     t->type_ = detail::TypeInfoFor(typeid(Transform));
     t->wantsUpdate_ = false;
@@ -51,6 +52,7 @@ void GameObject::PropagateActive() {
 Component* GameObject::Attach(std::unique_ptr<Component> c, bool wantsUpdate) {
     Component* raw = c.get();
     raw->go_ = this;
+    raw->transform_ = transform_;
     raw->attachOrder_ = Component::nextAttachOrder_++;
     raw->wantsUpdate_ = wantsUpdate;
     components_.push_back(std::move(c));
