@@ -4,7 +4,6 @@
 // presses the collect button so that the scene reloads into the next level.
 #include <functional>
 #include <iosfwd>
-#include <string>
 
 namespace hl {
 
@@ -22,9 +21,5 @@ bool CanAutoplay(const Scene& scene);
 // `buyUpgrades` is false. Returns the number of levels played.
 int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
                 std::ostream& err, bool buyUpgrades = true);
-
-// What a gate named "Multiply_n", "Divide_n" or "Add_n" makes of a crowd of `count`; -1 for any
-// other name (and for a "Divide_0").
-float GateResult(const std::string& name, int count);
 
 }  // namespace hl
