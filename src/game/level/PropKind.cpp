@@ -34,8 +34,7 @@ class PropKind : public LevelItemKind {
                                      Quote(key));
                     else
                         level.AddPartValues(kPropsGroup, prop.name, key.substr(0, dot),
-                                            key.substr(dot + 1), values.Value(), values.at(),
-                                            true);
+                                            key.substr(dot + 1), values.Value(), values.at(), true);
                 }
                 prop.valueSources.emplace_back("", set.at());
             }

@@ -125,12 +125,11 @@ class SetPieceKind : public LevelItemKind {
         }
         const float a = std::abs(side);
         if (a < rule_.minSide || a > rule_.maxSide) {
-            item.Child("side").Error(
-                Article(kind) + " stands at a side offset " +
-                (rule_.maxSide == 0 ? std::string("of 0 (it spans the track)")
-                                    : "from " + fmt(rule_.minSide) + " to " + fmt(rule_.maxSide) +
-                                          " either way") +
-                ", not " + fmt(side));
+            item.Child("side").Error(Article(kind) + " stands at a side offset " +
+                                     (rule_.maxSide == 0 ? std::string("of 0 (it spans the track)")
+                                                         : "from " + fmt(rule_.minSide) + " to " +
+                                                               fmt(rule_.maxSide) + " either way") +
+                                     ", not " + fmt(side));
             return;
         }
         // The straight stretch it needs must hold no corner and end before the finish.
@@ -153,7 +152,8 @@ class SetPieceKind : public LevelItemKind {
             }
 
         LevelObject piece;
-        piece.name = std::string(templateName) + "_" + std::to_string(level.NextNumber(templateName));
+        piece.name =
+            std::string(templateName) + "_" + std::to_string(level.NextNumber(templateName));
         piece.templateName = templateName;
         for (const Tunable& t : rule_.tunables) {
             const LevelItem v = item.Child(t.key);

@@ -31,7 +31,7 @@ using TemplateChildCount = std::function<int(const std::string& path)>;
 
 struct LevelExpansion {
     Json object;  // the template's root object
-    // Component values for parts below an item's root ("Props/Truck_0/Bed"), set once the
+    // Component values for parts below an item's root ("Posts/Post_0/Top"), set once the
     // template is built; a fault in them is reported at ChildPointer(index).
     struct ChildValues {
         std::string path;  // from the level's root

@@ -39,7 +39,7 @@ class LevelContext {
                                const LevelValue& fields, const std::string& source,
                                bool keepRest) = 0;
 
-    // Paths of the level's objects, as references name them ("Level_1/Gates/GateGroup_0").
+    // Paths of the level's objects, as references name them ("Level_1/Posts/Post_0").
     virtual std::string PathOf(const std::string& group, const std::string& name) const = 0;
     // The objects added to a group so far, in order.
     virtual std::vector<std::string> GroupPaths(const std::string& group) const = 0;

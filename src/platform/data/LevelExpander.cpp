@@ -148,8 +148,7 @@ bool Expander::ReadFinish() {
         const Vector2 v{p[0].get<float>(), p[1].get<float>()};
         if (std::abs(v.x) > finishWidth_ * 0.5f || !(v.y > 0) || v.y > finishLength_)
             Error(at, "the point " + p.dump() + " lies outside the finish area (side within ±" +
-                          Fmt(finishWidth_ * 0.5f) + ", ahead in (0, " + Fmt(finishLength_) +
-                          "])");
+                          Fmt(finishWidth_ * 0.5f) + ", ahead in (0, " + Fmt(finishLength_) + "])");
         finishPoints_.push_back(v);
     }
     return true;
@@ -198,19 +197,18 @@ void Expander::Add(const std::string& group, LevelObject object, const std::stri
     const bool registered =
         std::any_of(kinds_.groups().begin(), kinds_.groups().end(),
                     [&](const LevelKindRegistry::Group& g) { return g.name == group; });
-    if (!registered && std::find(otherGroups_.begin(), otherGroups_.end(), group) ==
-                           otherGroups_.end())
+    if (!registered &&
+        std::find(otherGroups_.begin(), otherGroups_.end(), group) == otherGroups_.end())
         otherGroups_.push_back(group);
     groups_[group].push_back({std::move(object), source});
 }
 
 void Expander::AddPartValues(const std::string& group, const std::string& object,
                              const std::string& part, const std::string& component,
-                             const LevelValue& fields, const std::string& source,
-                             bool keepRest) {
+                             const LevelValue& fields, const std::string& source, bool keepRest) {
     const size_t index = out_.childValues.size();
-    out_.childValues.push_back({group + "/" + object + "/" + part,
-                                {{component, LevelValueAccess::JsonOf(fields)}}});
+    out_.childValues.push_back(
+        {group + "/" + object + "/" + part, {{component, LevelValueAccess::JsonOf(fields)}}});
     out_.origins.push_back(
         {LevelExpansion::ChildPointer(index) + PointerKey(component), source, keepRest});
     out_.origins.push_back({LevelExpansion::ChildPointer(index), source, false});
@@ -267,8 +265,8 @@ void Expander::Build() {
                 const Placed& p = it->second[i];
                 for (const auto& [component, source] : p.object.valueSources)
                     origin(index, i,
-                           "/components" + (component.empty() ? "" : PointerKey(component)),
-                           source, true);
+                           "/components" + (component.empty() ? "" : PointerKey(component)), source,
+                           true);
                 origin(index, i, "", p.source);
                 list.push_back(ObjectJson(p.object));
             }

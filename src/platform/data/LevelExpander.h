@@ -48,10 +48,9 @@ class Expander : public LevelContext {
     }
     int NextNumber(const std::string& counter) override { return counters_[counter]++; }
     void Add(const std::string& group, LevelObject object, const std::string& source) override;
-    void AddPartValues(const std::string& group, const std::string& object,
-                       const std::string& part, const std::string& component,
-                       const LevelValue& fields, const std::string& source,
-                       bool keepRest) override;
+    void AddPartValues(const std::string& group, const std::string& object, const std::string& part,
+                       const std::string& component, const LevelValue& fields,
+                       const std::string& source, bool keepRest) override;
     std::string PathOf(const std::string& group, const std::string& name) const override {
         return name_ + "/" + group + "/" + name;
     }
