@@ -6,6 +6,7 @@
 
 #include "game/level/LevelKinds.h"
 #include "platform/data/LevelBuilder.h"
+#include "support/LevelFaults.h"
 
 namespace hl {
 namespace {
@@ -131,57 +132,40 @@ TEST(LevelItems, SetPieceCountsAreCappedByTheirTemplatesPlaces) {
 }
 
 TEST(LevelItems, NamesTheFileAndItemOfEveryFault) {
-    const struct {
-        const char* from;
-        const char* to;
-        const char* pointer;
-        const char* words;
-    } cases[] = {
-        {"\"kind\": \"pickup\"", "\"kind\": \"Gat\"", "/items/1/kind", "unknown kind 'Gat'"},
-        {"\"Multiply_2\"", "\"Multiply2\"", "/items/0/gates/0", "kind, underscore and number"},
-        {"\"Multiply_2\"", "\"Multiply_x\"", "/items/0/gates/0", "kind, underscore and number"},
-        {"\"Multiply_2\"", "\"Divide_0\"", "/items/0/gates/0", "divide the crowd by zero"},
-        {"\"Multiply_2\"", "\"Subtract_2\"", "/items/0/gates/0", "unknown gate kind"},
-        {"\"Multiply_2\"", "\"Add_5_left\"", "/items/0/gates/1", "two gates named"},
-        {"\"Gun_3\"", "\"Gun_three\"", "/items/1/gun", "weapon number"},
-        {"\"Gun_3\"", "\"Gun_12\"", "/items/1/gun", "no weapon 12"},
-        {"\"Gun_3\"", "\"Sword_3\"", "/items/1/gun", "weapon number"},
-        {"\"at\": 30,", "\"at\": 500,", "/items/1/at", "off the track"},
-        {"\"side\": -2,", "\"side\": 9,", "/items/1/side", "off the track"},
-        {"\"points\": [[-2, 8], [2, 8]]", "\"points\": []", "/finish/points", "finish point"},
-        {"\"points\": [[-2, 8], [2, 8]]", "\"points\": [[-2, 30]]", "/finish/points/0",
-         "outside the finish area"},
-        {"\"at\": 140}", "\"at\": 100}", "/items/5/at", "no sooner than the finish line"},
-        {"\"at\": 90,", "\"at\": 20,", "/items/4/at", "must stand at"},
-        {"\"at\": 140}", "\"at\": 42}", "/items/5/at", "inside a corner"},
-        {"\"corner\": \"right\"", "\"corner\": \"up\"", "/track/1/corner", "\"left\" or \"right\""},
-        {"[40, {", "[-4, {", "/track/0", "length above 0"},
-        {"[40, {", "[6.3e28, {", "/track/0", "at most 10000"},
-        {"\"width\": 10,", "\"width\": 10, \"colour\": 1,", "/colour", "unknown key"},
-        {"\"type\": \"spike\"", "\"type\": \"acid\"", "/items/6/type", "unknown pit type"},
-        {"\"maxDropCount\": 3", "\"maxDropCount\": 0", "/items/6/maxDropCount", "whole number"},
-        {"\"maxDropCount\": 3", "\"maxDropCount\": 2.5", "/items/6/maxDropCount", "whole number"},
-        {"\"at\": 25,", "\"at\": 38,", "/items/6/at", "a corner starts at 40"},
-        {"\"at\": 25,", "\"at\": 25, \"side\": 1,", "/items/6/side", "of 0"},
-        {"\"at\": 25,", "\"at\": 25, \"drops\": 1,", "/items/6/drops", "unknown key"},
-    };
-    for (const auto& c : cases) {
-        std::string text = kLevel;
-        const size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.from;
-        text.replace(at, std::string(c.from).size(), c.to);
-        DataErrors errors;
-        DataErrorLog log(errors);
-        LevelExpansion out;
-        EXPECT_FALSE(ExpandLevel(Parse(text), "data/levels/t.json", out, log, {}, GameKinds()))
-            << c.to;
-        bool found = false;
-        for (const DataError& e : errors)
-            found |= e.file == "data/levels/t.json" && e.pointer == c.pointer &&
-                     e.message.find(c.words) != std::string::npos;
-        EXPECT_TRUE(found) << c.to << ": got "
-                           << (errors.empty() ? "nothing" : errors[0].ToString());
-    }
+    test::ExpectLevelFaults(
+        kLevel,
+        {
+            {"\"kind\": \"pickup\"", "\"kind\": \"Gat\"", "/items/1/kind", "unknown kind 'Gat'"},
+            {"\"Multiply_2\"", "\"Multiply2\"", "/items/0/gates/0", "kind, underscore and number"},
+            {"\"Multiply_2\"", "\"Multiply_x\"", "/items/0/gates/0", "kind, underscore and number"},
+            {"\"Multiply_2\"", "\"Divide_0\"", "/items/0/gates/0", "divide the crowd by zero"},
+            {"\"Multiply_2\"", "\"Subtract_2\"", "/items/0/gates/0", "unknown gate kind"},
+            {"\"Multiply_2\"", "\"Add_5_left\"", "/items/0/gates/1", "two gates named"},
+            {"\"Gun_3\"", "\"Gun_three\"", "/items/1/gun", "weapon number"},
+            {"\"Gun_3\"", "\"Gun_12\"", "/items/1/gun", "no weapon 12"},
+            {"\"Gun_3\"", "\"Sword_3\"", "/items/1/gun", "weapon number"},
+            {"\"at\": 30,", "\"at\": 500,", "/items/1/at", "off the track"},
+            {"\"side\": -2,", "\"side\": 9,", "/items/1/side", "off the track"},
+            {"\"points\": [[-2, 8], [2, 8]]", "\"points\": []", "/finish/points", "finish point"},
+            {"\"points\": [[-2, 8], [2, 8]]", "\"points\": [[-2, 30]]", "/finish/points/0",
+             "outside the finish area"},
+            {"\"at\": 140}", "\"at\": 100}", "/items/5/at", "no sooner than the finish line"},
+            {"\"at\": 90,", "\"at\": 20,", "/items/4/at", "must stand at"},
+            {"\"at\": 140}", "\"at\": 42}", "/items/5/at", "inside a corner"},
+            {"\"corner\": \"right\"", "\"corner\": \"up\"", "/track/1/corner",
+             "\"left\" or \"right\""},
+            {"[40, {", "[-4, {", "/track/0", "length above 0"},
+            {"[40, {", "[6.3e28, {", "/track/0", "at most 10000"},
+            {"\"width\": 10,", "\"width\": 10, \"colour\": 1,", "/colour", "unknown key"},
+            {"\"type\": \"spike\"", "\"type\": \"acid\"", "/items/6/type", "unknown pit type"},
+            {"\"maxDropCount\": 3", "\"maxDropCount\": 0", "/items/6/maxDropCount", "whole number"},
+            {"\"maxDropCount\": 3", "\"maxDropCount\": 2.5", "/items/6/maxDropCount",
+             "whole number"},
+            {"\"at\": 25,", "\"at\": 38,", "/items/6/at", "a corner starts at 40"},
+            {"\"at\": 25,", "\"at\": 25, \"side\": 1,", "/items/6/side", "of 0"},
+            {"\"at\": 25,", "\"at\": 25, \"drops\": 1,", "/items/6/drops", "unknown key"},
+        },
+        GameKinds(), "data/levels/t.json");
 
     // A level with no spawner at all.
     std::string text = kLevel;

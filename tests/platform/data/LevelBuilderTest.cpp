@@ -7,6 +7,7 @@
 
 #include "platform/data/LevelBuilder.h"
 #include "platform/data/TrackLayout.h"
+#include "support/LevelFaults.h"
 
 namespace hl {
 namespace {
@@ -162,49 +163,33 @@ TEST(LevelBuilder, PlacesRegisteredKindsAlongTheTrackInTheirGroups) {
 }
 
 TEST(LevelBuilder, NamesTheFaultsOfTheTrackTheFinishAndThePlacing) {
-    const struct {
-        const char* from;
-        const char* to;
-        const char* pointer;
-        const char* words;
-    } cases[] = {
-        {"\"kind\": \"far\", \"at\": 150", "\"kind\": \"pole\", \"at\": 15", "/items/1/kind",
-         "unknown kind 'pole' (post, far)"},
-        {"\"at\": 150", "\"at\": 160", "/items/1/at", "lies off the track (0 to 156.283)"},
-        {"\"kind\": \"far\", \"at\": 150", "\"kind\": \"post\", \"at\": 150", "/items/1/at",
-         "(0 to 56.2832)"},
-        {"\"side\": -10", "\"side\": -13", "/items/0/side", "(within ±12)"},
-        {"\"at\": 150,", "\"at\": 150, \"side\": 5,", "/items/1/side", "(within ±4)"},
-        {"\"height\": 2", "\"tall\": 2", "/items/1", "missing 'height'"},
-        {"\"height\": 2", "\"height\": \"2\"", "/items/1/height", "expected a number"},
-        {"\"height\": 2", "\"height\": 2, \"hue\": 3", "/items/1/hue", "unknown key 'hue'"},
-        {"\"items\": [", "\"items\": 4, \"x\": [", "/items", "expected a list of items"},
-        {"\"length\": 10,", "\"length\": 10, \"flag\": 11,", "/finish/flag",
-         "from 0 to the finish length 10, got 11"},
-        {"\"length\": 10,", "\"length\": 10, \"pole\": 1,", "/finish/pole", "unknown key"},
-        {"\"points\": [[0, 4]]", "\"points\": [[7, 4]]", "/finish/points/0",
-         "outside the finish area"},
-        {"\"corner\": \"left\"", "\"corner\": \"up\"", "/track/1/corner", "\"left\" or \"right\""},
-        {"[30, {", "[-4, {", "/track/0", "length above 0"},
-        {"[30, {", "[{\"corner\": \"left\"}, {", "/track/0", "must begin with a straight"},
-        {"\"width\": 8,", "\"width\": 8, \"colour\": 1,", "/colour", "unknown key"},
-        {"\"level\": \"L\"", "\"level\": \"L/M\"", "/level", "cannot contain '/'"},
-    };
-    for (const auto& c : cases) {
-        std::string text = kPosts;
-        const size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.from;
-        text.replace(at, std::string(c.from).size(), c.to);
-        DataErrors errors;
-        DataErrorLog log(errors);
-        LevelExpansion out;
-        EXPECT_FALSE(ExpandLevel(Parse(text), "t.json", out, log, {}, PostKinds())) << c.to;
-        bool found = false;
-        for (const DataError& e : errors)
-            found |= e.pointer == c.pointer && e.message.find(c.words) != std::string::npos;
-        EXPECT_TRUE(found) << c.to << ": got "
-                           << (errors.empty() ? "nothing" : errors[0].ToString());
-    }
+    test::ExpectLevelFaults(
+        kPosts,
+        {
+            {"\"kind\": \"far\", \"at\": 150", "\"kind\": \"pole\", \"at\": 15", "/items/1/kind",
+             "unknown kind 'pole' (post, far)"},
+            {"\"at\": 150", "\"at\": 160", "/items/1/at", "lies off the track (0 to 156.283)"},
+            {"\"kind\": \"far\", \"at\": 150", "\"kind\": \"post\", \"at\": 150", "/items/1/at",
+             "(0 to 56.2832)"},
+            {"\"side\": -10", "\"side\": -13", "/items/0/side", "(within ±12)"},
+            {"\"at\": 150,", "\"at\": 150, \"side\": 5,", "/items/1/side", "(within ±4)"},
+            {"\"height\": 2", "\"tall\": 2", "/items/1", "missing 'height'"},
+            {"\"height\": 2", "\"height\": \"2\"", "/items/1/height", "expected a number"},
+            {"\"height\": 2", "\"height\": 2, \"hue\": 3", "/items/1/hue", "unknown key 'hue'"},
+            {"\"items\": [", "\"items\": 4, \"x\": [", "/items", "expected a list of items"},
+            {"\"length\": 10,", "\"length\": 10, \"flag\": 11,", "/finish/flag",
+             "from 0 to the finish length 10, got 11"},
+            {"\"length\": 10,", "\"length\": 10, \"pole\": 1,", "/finish/pole", "unknown key"},
+            {"\"points\": [[0, 4]]", "\"points\": [[7, 4]]", "/finish/points/0",
+             "outside the finish area"},
+            {"\"corner\": \"left\"", "\"corner\": \"up\"", "/track/1/corner",
+             "\"left\" or \"right\""},
+            {"[30, {", "[-4, {", "/track/0", "length above 0"},
+            {"[30, {", "[{\"corner\": \"left\"}, {", "/track/0", "must begin with a straight"},
+            {"\"width\": 8,", "\"width\": 8, \"colour\": 1,", "/colour", "unknown key"},
+            {"\"level\": \"L\"", "\"level\": \"L/M\"", "/level", "cannot contain '/'"},
+        },
+        PostKinds());
 
     // With no kinds registered every item is unknown, and the track is still laid.
     std::string text = kPosts;
