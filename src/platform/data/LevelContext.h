@@ -43,7 +43,7 @@ class LevelContext {
     virtual std::string PathOf(const std::string& group, const std::string& name) const = 0;
     // The objects added to a group so far, in order.
     virtual std::vector<std::string> GroupPaths(const std::string& group) const = 0;
-    virtual std::string CentreLinePath() const = 0;  // the path the crowd follows
+    virtual std::string CentreLinePath() const = 0;  // the path along the centre line
     virtual std::vector<std::string> GroundPaths() const = 0;
     virtual std::vector<std::string> FinishPointPaths() const = 0;
     // A mark across the finish area, by its object's name.

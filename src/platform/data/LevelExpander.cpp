@@ -274,7 +274,7 @@ void Expander::Build() {
         }
     };
 
-    // The path the crowd follows.
+    // The path along the centre line.
     Json points = Json::array();
     for (const Vector3& p : track_.CentreLine(kPathSpacing, kPathBeyond)) points.push_back(Vec(p));
     children.push_back({{"name", "Path"}, {"components", {{"PathCreator", {{"points", points}}}}}});

@@ -68,7 +68,7 @@ class Expander : public LevelContext {
     bool ReadTrack();
     bool ReadFinish();
     void ReadItem(const Json& item, size_t index);
-    std::string KindList() const;  // "gates, pickup, ..."
+    std::string KindList() const;  // the registered kinds, "a, b, c"
     // The groups of the root in their order: registered ones, then any other a kind used.
     std::vector<std::string> GroupOrder(bool afterFinish) const;
     void Build();
