@@ -14,6 +14,7 @@ namespace hl {
 namespace {
 
 constexpr float kFramesPerSecond = 60;
+const Vector2 kReference(1080, 1920);
 
 ScreenRect Rect(float x, float y, float w, float h) {
     return ScreenRect{Vector2(x, y), Vector2(w, h)};
@@ -27,14 +28,17 @@ LocalAds* InstalledLocalAds() {
 
 AdOverlayLayout LayOutAdOverlay(const LocalAds& ads, Vector2 screen) {
     AdOverlayLayout l;
-    // Laid out on a 1080-wide reference, like a canvas matching the width.
-    const float u = screen.x > 0 ? screen.x / 1080.0f : 1;
+    // Laid out on a 1080x1920 reference that fits the screen, like a canvas that expands: a
+    // landscape window gets a strip of a phone's height, not a quarter of its own.
+    const float u = screen.x > 0 && screen.y > 0
+                        ? std::min(screen.x / kReference.x, screen.y / kReference.y)
+                        : 1.0f;
     l.unit = u;
     l.screen = screen;
     if (ads.bannerVisible()) {
         l.banner = true;
         // The usual 320x50 strip, stretched to the width.
-        l.bannerRect = Rect(0, 0, screen.x, screen.x * 50.0f / 320.0f);
+        l.bannerRect = Rect(0, 0, screen.x, kReference.x * u * 50.0f / 320.0f);
     }
     const auto showing = ads.showing();
     if (!showing) return l;

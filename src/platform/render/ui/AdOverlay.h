@@ -26,7 +26,7 @@ struct AdOverlayLayout {
     ScreenRect closeRect;
     bool skipShown = false;
     ScreenRect skipRect;
-    float unit = 1;  // pixels per reference pixel (1080 wide)
+    float unit = 1;  // pixels per reference pixel (of a 1080x1920 screen fitted in)
     Vector2 screen{0, 0};
 };
 
