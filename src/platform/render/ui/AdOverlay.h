@@ -31,6 +31,9 @@ struct AdOverlayLayout {
 };
 
 AdOverlayLayout LayOutAdOverlay(const LocalAds& ads, Vector2 screen);
+// Where the banner strip lies on a screen of this size, whether it shows or not: panels keep
+// clear of it.
+ScreenRect BannerStrip(Vector2 screen);
 void PaintAdOverlay(const AdOverlayLayout& layout, UiPainter& painter, UiDrawList& out);
 
 enum class OverlayPointer { Down, Move, Up };
