@@ -146,10 +146,6 @@ bool Expander::ReadFinish() {
               "a level needs at least one finish point: \"points\": [[side, ahead], ...]");
         return false;
     }
-    // A point may also stand on the track just before the line, where the crowd stopped: the
-    // fight then fills the view rather than its far end.
-    const auto& pieces = track_.pieces();
-    const float behind = pieces.empty() || pieces.back().corner ? 0 : pieces.back().length;
     for (size_t i = 0; i < points->size(); ++i) {
         const Json& p = (*points)[i];
         const std::string at = "/finish/points" + PointerIndex(i);
@@ -158,15 +154,10 @@ bool Expander::ReadFinish() {
             continue;
         }
         const Vector2 v{p[0].get<float>(), p[1].get<float>()};
-        const bool inArea =
-            std::abs(v.x) <= finishWidth_ * 0.5f && v.y > 0 && v.y <= finishLength_;
-        const bool onStraight = std::abs(v.x) <= track_.width() * 0.5f && v.y <= 0 && v.y >= -behind;
-        if (!inArea && !onStraight)
+        if (std::abs(v.x) > finishWidth_ * 0.5f || !(v.y > 0) || v.y > finishLength_)
             Error(at, "the point " + p.dump() + " lies outside the finish area (side within ±" +
                           Format(finishWidth_ * 0.5f) + ", ahead in (0, " + Format(finishLength_) +
-                          "]) and off the last straight before it (side within ±" +
-                          Format(track_.width() * 0.5f) + ", ahead down to -" + Format(behind) +
-                          ")");
+                          "])");
         finishPoints_.push_back(v);
     }
     return true;

@@ -21,6 +21,8 @@ constexpr float kDepthPull = 0.5f;
 // [share of the screen's shorter side] kept between a label kept on screen and the screen's
 // edges or the UI.
 constexpr float kMargin = 0.02f;
+// [share of the screen's height] the tallest line of a label kept on screen.
+constexpr float kKeptMaxHeight = 0.06f;
 
 ScreenRect Shifted(ScreenRect r, Vector2 by) {
     r.min += by;
@@ -94,7 +96,9 @@ std::vector<PlacedLabel> PlaceWorldLabels(const Scene& scene, const glm::mat4& v
         if (!(worldStep > 0)) return;
         const float pixelsPerUnit = step * 0.5f * screen.y / worldStep;
         const float lineHeight = mesh->fontSize * kWorldUnitsPerFontSize;
-        const float px = std::min(lineHeight * pixelsPerUnit, screen.y * 0.25f);
+        // One kept on screen may have risen close to the camera: it stays a label, not a wall.
+        const float px =
+            std::min(lineHeight * pixelsPerUnit, screen.y * (mesh->keepOnScreen ? kKeptMaxHeight : 0.25f));
         if (!(px >= 3)) return;
         // Tested against the world's depth a little in front of its place, so the ground or
         // a wall hides it (a sunk gate's label goes with the gate) but its own gate does not.
