@@ -1,7 +1,8 @@
 #!/bin/sh
 # Screenshots of the game for docs/screenshots, drawn by the game itself with --screenshot on
 # Mesa's offscreen driver (no display needed): the main panel, a big crowd mid-level, the
-# finish fight and the level-end claim panel. Usage: scripts/take-screenshots.sh [build folder]
+# finish fight, the level-end claim panel, a gate that acted and a weapon pickup ahead.
+# Usage: scripts/take-screenshots.sh [build folder]
 set -eu
 cd "$(dirname "$0")/.."
 exe="${1:-build}/hordeline"
@@ -28,3 +29,5 @@ JSON
 shot mid-level 9 120
 shot finish-fight 29 60
 shot level-end 38 60
+shot gate-feedback 4.85
+shot pickup 9

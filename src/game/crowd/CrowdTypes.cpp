@@ -6,6 +6,7 @@
 #include "game/crowd/CollectableCharacter.h"
 #include "game/crowd/DoorSystem.h"
 #include "game/crowd/EnvironmentController.h"
+#include "game/crowd/GateFeedback.h"
 #include "game/crowd/PathFollower.h"
 #include "game/crowd/TouchPanel.h"
 #include "platform/core/Reflect.h"
@@ -56,6 +57,19 @@ void RegisterCrowdTypes(TypeRegistry& registry) {
         .Method("ChangeCharacterSet", &CharacterParent::ChangeCharacterSet)
         .Method("AddCollectableChar", &CharacterParent::AddCollectableChar)
         .Method("ResetScales", &CharacterParent::ResetScales);
+
+    registry.Type<GateFeedback>("GateFeedback")
+        .Field("popupTemplate", &GateFeedback::popupTemplate)
+        .Field("growColor", &GateFeedback::growColor)
+        .Field("shrinkColor", &GateFeedback::shrinkColor)
+        .Field("neutralColor", &GateFeedback::neutralColor)
+        .Field("flashColor", &GateFeedback::flashColor)
+        .Field("flashTime", &GateFeedback::flashTime)
+        .Field("popStrength", &GateFeedback::popStrength)
+        .Field("popTime", &GateFeedback::popTime)
+        .Field("popupHeight", &GateFeedback::popupHeight)
+        .Field("popupRise", &GateFeedback::popupRise)
+        .Field("popupTime", &GateFeedback::popupTime);
 
     registry.Type<DoorSystem>("DoorSystem")
         .Field("doors", &DoorSystem::doors)

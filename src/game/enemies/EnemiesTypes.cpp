@@ -5,6 +5,7 @@
 #include "game/enemies/EnemyGroupSpawner.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/EnemyTruckController.h"
+#include "game/enemies/HitFeedback.h"
 #include "platform/core/Reflect.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Animator.h"
@@ -17,6 +18,13 @@ void RegisterEnemiesTypes(TypeRegistry& registry) {
                                            {"Boss", EnemyType::Boss},
                                            {"Bomber", EnemyType::Bomber},
                                            {"Ninja", EnemyType::Ninja}});
+
+    registry.Type<HitFeedback>("HitFeedback")
+        .Field("flashColor", &HitFeedback::flashColor)
+        .Field("flashTime", &HitFeedback::flashTime)
+        .Field("deathBurst", &HitFeedback::deathBurst)
+        .Field("burstLife", &HitFeedback::burstLife)
+        .Field("burstHeight", &HitFeedback::burstHeight);
 
     registry.Type<Enemy>("Enemy")
         .Field("enemyType", &Enemy::enemyType)

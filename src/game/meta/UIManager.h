@@ -68,6 +68,9 @@ class UIManager final : public Component {
     void UpdateGoldText(bool isAnim, int amount);
     void PunchUIElement(Transform* givenUI, float punchPower, float duration, int vibrato,
                         float elasticity);
+    // A tap the game refuses: the element (a RectTransform's object) shakes sideways with the
+    // refusal sound; nothing else changes.
+    void RefuseTap(Transform* givenUI);
 
     // Level end: the collect button, the claim button (a rewarded video at the needle's
     // multiplier), and the special offer's take, decline and confirm buttons.

@@ -47,7 +47,20 @@ void RegisterServicesTypes(TypeRegistry& registry) {
         .Method("PlayCorrectSound", &SFXMenager::PlayCorrectSound)
         .Method("PlayFailSound", &SFXMenager::PlayFailSound)
         .Method("PlayWinnerSound", &SFXMenager::PlayWinnerSound)
-        .Method("PlayCarCrashSound", &SFXMenager::PlayCarCrashSound);
+        .Method("PlayCarCrashSound", &SFXMenager::PlayCarCrashSound)
+        .Method("PlayClickSound", &SFXMenager::PlayClickSound)
+        .Method("PlayLevelStartSound", &SFXMenager::PlayLevelStartSound)
+        .Method("PlayLevelFailSound", &SFXMenager::PlayLevelFailSound)
+        .Method("PlayHitSound", &SFXMenager::PlayHitSound)
+        .Method("PlayZombieDeathSound", &SFXMenager::PlayZombieDeathSound)
+        .Method("PlayExplosionSound", &SFXMenager::PlayExplosionSound)
+        .Method("PlayPickupSound", &SFXMenager::PlayPickupSound)
+        .Method("PlayJoinSound", &SFXMenager::PlayJoinSound)
+        .Method("PlayTrapDeathSound", &SFXMenager::PlayTrapDeathSound)
+        .Method("PlayCoinSound", &SFXMenager::PlayCoinSound)
+        .Method("PlayPayoutSound", &SFXMenager::PlayPayoutSound)
+        .Method("PlayRefusalSound", &SFXMenager::PlayRefusalSound)
+        .Method("PlayShotSound", &SFXMenager::PlayShotSound);
 }
 
 }  // namespace hl
