@@ -95,10 +95,10 @@ class PanelLayout : public LevelScreen {
                 EXPECT_FALSE(r.Overlaps(s.banner))
                     << at << "something at (" << r.min.x << "," << r.min.y << " " << r.size.x
                     << "x" << r.size.y << ") reaches into the banner strip";
-            for (const PlacedLabel& l : s.labels) {
-                if (l.onTop)
+            for (const PlacedLabel& l : s.labels)
+                if (l.onTop) {
                     EXPECT_TRUE(l.rect.Inside(whole)) << at << "the crowd count is cut off";
-            }
+                }
             EXPECT_GE(WorldShown(s), kWorldShown) << at << "the 3D view is mostly covered";
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 // A text label placed in the world, drawn facing the screen at its object's position plus
-// `offset` and sized by its distance from the camera. A label that would lie over another or
-// over the UI is left out for that frame, the nearer one winning, unless it is kept on screen:
-// such a label is never left out, is moved inside the view and clear of the UI, and is drawn
-// over the world.
+// `offset` and sized by its distance from the camera. A label that would be cut off or lie over
+// another or over the UI is left out for that frame, the nearer one winning, unless it is kept
+// on screen: such a label is never left out, is moved inside the view, clear of the UI and of
+// the kept labels before it, and is drawn over the world (WorldLabels.h).
 #include <string>
 
 #include "platform/core/Component.h"

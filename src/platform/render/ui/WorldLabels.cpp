@@ -43,23 +43,31 @@ Vector2 IntoArea(const ScreenRect& r, const ScreenRect& area) {
     return shift;
 }
 
-// A label kept on screen: inside the view, then up or down out of every rectangle of the UI
-// it meets, whichever is the shorter way that stays on screen.
-ScreenRect KeepOnScreen(ScreenRect r, const ScreenRect& area,
-                        const std::vector<ScreenRect>& keepClear, float gap) {
+// The vertical shift that takes `r` out of `c`, up or down, whichever is the shorter way (up
+// first when `upFirst`) that keeps it inside `area`.
+float OutOf(const ScreenRect& r, const ScreenRect& c, const ScreenRect& area, float gap,
+            bool upFirst) {
+    const float up = c.max().y + gap - r.min.y;
+    const float down = r.max().y - (c.min.y - gap);
+    const bool upFits = r.max().y + up <= area.max().y;
+    const bool downFits = r.min.y - down >= area.min.y;
+    const bool goUp = upFits && (!downFits || upFirst || up <= down);
+    return goUp ? up : -down;
+}
+
+// A label kept on screen: inside the view, out of every rectangle of the UI it meets, and
+// above the labels kept before it (below them when there is no room above).
+ScreenRect KeepOnScreen(ScreenRect r, const ScreenRect& area, const std::vector<ScreenRect>& ui,
+                        const std::vector<ScreenRect>& kept, float gap) {
     r = Shifted(r, IntoArea(r, area));
-    for (int pass = 0; pass < 4; ++pass) {
+    for (int pass = 0; pass < 8; ++pass) {
         bool moved = false;
-        for (const ScreenRect& c : keepClear) {
-            if (!r.Overlaps(c)) continue;
-            const float up = c.max().y + gap - r.min.y;
-            const float down = r.max().y - (c.min.y - gap);
-            const bool upFits = r.max().y + up <= area.max().y;
-            const bool downFits = r.min.y - down >= area.min.y;
-            const bool goUp = upFits && (!downFits || up <= down);
-            r.min.y += goUp ? up : -down;
-            moved = true;
-        }
+        for (const std::vector<ScreenRect>* list : {&ui, &kept})
+            for (const ScreenRect& c : *list) {
+                if (!r.Overlaps(c)) continue;
+                r.min.y += OutOf(r, c, area, gap, list == &kept);
+                moved = true;
+            }
         if (!moved) break;
     }
     return Shifted(r, IntoArea(r, area));
@@ -130,7 +138,7 @@ std::vector<PlacedLabel> PlaceWorldLabels(const Scene& scene, const glm::mat4& v
     std::vector<ScreenRect> taken;
     for (PlacedLabel& l : labels) {
         if (!l.onTop) continue;
-        const ScreenRect r = KeepOnScreen(l.rect, area, keepClear, gap);
+        const ScreenRect r = KeepOnScreen(l.rect, area, keepClear, taken, gap);
         l.at += r.min - l.rect.min;
         l.rect = r;
         taken.push_back(r);
@@ -139,8 +147,11 @@ std::vector<PlacedLabel> PlaceWorldLabels(const Scene& scene, const glm::mat4& v
     std::stable_sort(labels.begin(), labels.end(), [](const PlacedLabel& a, const PlacedLabel& b) {
         return a.distance < b.distance;
     });
+    const ScreenRect whole{{0, 0}, screen};
     for (const PlacedLabel& l : labels) {
-        if (l.onTop || OverlapsAny(l.rect, keepClear) || OverlapsAny(l.rect, taken)) continue;
+        if (l.onTop || !l.rect.Inside(whole) || OverlapsAny(l.rect, keepClear) ||
+            OverlapsAny(l.rect, taken))
+            continue;
         taken.push_back(l.rect);
         placed.push_back(l);
     }

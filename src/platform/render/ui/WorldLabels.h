@@ -1,10 +1,11 @@
 #pragma once
 // Where the labels in the world (TextMesh) are drawn in a frame, on the CPU so that what is
 // drawn and what tests measure agree. Each shown label is projected from the camera and sized
-// by its distance. Labels kept on screen come first: each is moved inside the view and out of
-// the rectangles the UI keeps for itself, and is never left out. Then the others, nearest
-// first: one that would lie over the UI, a label kept on screen or a nearer label is left out
-// for the frame, so that no two texts are ever drawn over each other.
+// by its distance. Labels kept on screen come first, in scene order: each is moved inside the
+// view, out of the rectangles the UI keeps for itself and above the kept labels before it, and
+// is never left out. Then the others, nearest first: one that would be cut off by the screen's
+// edge or lie over the UI, a kept label or a nearer label is left out for the frame, so that no
+// two texts are ever drawn over each other.
 #include <glm/glm.hpp>
 #include <vector>
 
