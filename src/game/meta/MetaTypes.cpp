@@ -1,5 +1,6 @@
 #include "game/meta/MetaTypes.h"
 
+#include "game/meta/SaveNotice.h"
 #include "game/meta/SuccessPanelAnimations.h"
 #include "game/meta/TabController.h"
 #include "game/meta/UIManager.h"
@@ -56,6 +57,10 @@ void RegisterMetaTypes(TypeRegistry& registry) {
 
     registry.Type<SuccessPanelAnimations>("SuccessPanelAnimations")
         .Field("transformsToAnimate", &SuccessPanelAnimations::transformsToAnimate);
+
+    registry.Type<SaveNotice>("SaveNotice")
+        .Field("notice", &SaveNotice::notice)
+        .Field("noticeText", &SaveNotice::noticeText);
 
     registry.Type<TabController>("TabController")
         .Field("tabCount", &TabController::tabCount)
