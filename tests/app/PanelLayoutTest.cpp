@@ -1,7 +1,8 @@
 // The game's screens hold on a tall phone, a phone, a tablet and a landscape desktop window, and
-// on two odd windows: on each panel every button and text is wholly on screen, none lies over
-// another (a label inside its own button aside), nothing of the panel reaches into the banner
-// strip, and the 3D view still shows through a good part of the screen.
+// on two odd windows: on each panel, and with the save notice over it, every button and text is
+// wholly on screen, none lies over another (a label inside its own button aside), nothing of
+// the panel reaches into the banner strip, and the 3D view still shows through a good part of
+// the screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,10 +12,13 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/SaveKeys.h"
+#include "game/meta/SaveNotice.h"
 #include "game/meta/ShopController.h"
 #include "game/meta/UIManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace hl::test {
 namespace {
@@ -35,6 +39,13 @@ std::string Describe(const ScreenItem& item) {
     std::snprintf(rect, sizeof rect, " (%.0f,%.0f %.0fx%.0f)", item.rect.min.x, item.rect.min.y,
                   item.rect.size.x, item.rect.size.y);
     return item.object->Path() + rect;
+}
+
+// A button with something to do: one without (a panel's background that only stops taps going
+// through) is a backdrop, not a button.
+bool IsButton(const ScreenItem& item) {
+    const Button* b = item.object->GetComponent<Button>();
+    return item.kind == ScreenItem::Kind::Button && b && !b->onClick.calls.empty();
 }
 
 // A seen image over nearly the whole screen, dimming what lies under it.
@@ -62,9 +73,37 @@ float WorldShown(const ScreenNow& s) {
 class PanelLayout : public LevelScreen {
   protected:
     void RunSeconds(float seconds) { Step(static_cast<int>(seconds * 60)); }
+    // Runs frames until the element at `path` is shown and grown in, and half a second more.
+    void RunUntilShown(const std::string& path) {
+        const GameObject* go = Get(path);
+        for (int i = 0; go && i < 60 * 10; ++i) {
+            if (go->activeInHierarchy() && go->transform().localScale().x >= 0.99f) break;
+            Step();
+        }
+        ASSERT_TRUE(go && go->activeInHierarchy()) << path << " did not show";
+        RunSeconds(0.5f);
+    }
 
-    // Every problem of the layout on the screen now, at every shape, under the name `state`.
+    // Every problem of the layout on the screen now, at every shape, under the name `state`;
+    // then again with the notice that progress cannot be saved, which may show over any panel.
     void ExpectHolds(const std::string& state) {
+        ExpectLayoutHolds(state);
+        GameObject* notice = Get("Canvas/SaveNotice/Notice");
+        ASSERT_NE(notice, nullptr);
+        notice->SetActive(true);
+        notice->transform().children()[0]->gameObject()->GetComponent<Text>()->text =
+            SaveNotice::kText;
+        ExpectLayoutHolds(state + " with the save notice");
+        notice->SetActive(false);
+    }
+
+    GameObject* Get(const std::string& path) {
+        GameObject* go = scene.Find(path);
+        EXPECT_NE(go, nullptr) << path;
+        return go;
+    }
+
+    void ExpectLayoutHolds(const std::string& state) {
         std::vector<ScreenShape> shapes(std::begin(kScreenShapes), std::end(kScreenShapes));
         shapes.insert(shapes.end(), std::begin(kOddWindows), std::end(kOddWindows));
         for (const ScreenShape& shape : shapes) {
@@ -75,8 +114,7 @@ class PanelLayout : public LevelScreen {
             std::vector<const ScreenItem*> parts;
             for (const ScreenItem& item : s.items) {
                 if (IsBackdrop(item, s.size)) parts.clear();
-                if (item.kind == ScreenItem::Kind::Text || item.kind == ScreenItem::Kind::Button)
-                    parts.push_back(&item);
+                if (item.kind == ScreenItem::Kind::Text || IsButton(item)) parts.push_back(&item);
             }
             ASSERT_FALSE(parts.empty()) << at << "nothing shown";
             for (const ScreenItem* p : parts)
@@ -140,7 +178,7 @@ TEST_F(PanelLayout, TheClaimAndTheSpecialOfferAfterAWinHoldOnEveryScreen) {
     GameManager::Instance->StartGame();
     RunSeconds(1);
     LevelController::instance->LevelSuccess();
-    RunSeconds(2.5f);
+    RunUntilShown("Canvas/PanelDynamicClaim/ButtonLevelEarnGet");
     ExpectHolds("the claim after a win");
     RunSeconds(2);
     ExpectHolds("the special offer");
@@ -156,7 +194,7 @@ TEST_F(PanelLayout, TheClaimAfterALossHoldsOnEveryScreen) {
     GameManager::Instance->StartGame();
     RunSeconds(1);
     LevelController::instance->LevelFail();
-    RunSeconds(2.5f);
+    RunUntilShown("Canvas/PanelDynamicClaim/ButtonLevelEarnGet");
     ExpectHolds("the claim after a loss");
 }
 
