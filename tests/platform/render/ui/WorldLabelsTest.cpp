@@ -1,6 +1,6 @@
 // Where the world's labels go: a label kept on screen comes inside the view and out of the UI
-// and is never left out; any other label that would lie over the UI, a kept label or a nearer
-// label is left out for the frame.
+// and is never left out; any other label that the screen's edge would cut, or that would lie
+// over the UI, a kept label or a nearer label, is left out for the frame.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -68,11 +68,16 @@ TEST_F(WorldLabelsTest, OfTwoLabelsOverEachOtherTheNearerStaysAndNoneStaysUnderT
     ASSERT_TRUE(Load(R"({"objects": [
       {"name": "Far", "position": [0.2, 0, 30], "components": {"TextMesh": {"text": "88"}}},
       {"name": "Near", "position": [0, 0, 10], "components": {"TextMesh": {"text": "88"}}},
-      {"name": "Aside", "position": [-4, 0, 10], "components": {"TextMesh": {"text": "7"}}}]})"));
+      {"name": "Aside", "position": [-2.2, 0, 10], "components": {"TextMesh": {"text": "7"}}}]})"));
     const std::vector<PlacedLabel> labels = Place();
     EXPECT_NE(Named(labels, "Near"), nullptr);
     EXPECT_EQ(Named(labels, "Far"), nullptr);
     ASSERT_NE(Named(labels, "Aside"), nullptr);
+
+    // One that the screen's edge would cut is left out.
+    Get("Aside")->transform().SetPosition(Vector3(-3.2f, 0, 10));
+    EXPECT_EQ(Named(Place(), "Aside"), nullptr);
+    Get("Aside")->transform().SetPosition(Vector3(-2.2f, 0, 10));
 
     // A panel over the middle of the screen leaves out what is under it, nothing else.
     const ScreenRect panel{{200, 380}, {140, 200}};
@@ -81,6 +86,22 @@ TEST_F(WorldLabelsTest, OfTwoLabelsOverEachOtherTheNearerStaysAndNoneStaysUnderT
     EXPECT_EQ(Named(under, "Far"), nullptr);
     EXPECT_NE(Named(under, "Aside"), nullptr);
     for (const PlacedLabel& l : under) EXPECT_FALSE(l.rect.Overlaps(panel)) << l.object->name;
+}
+
+TEST_F(WorldLabelsTest, AKeptLabelOverAnEarlierOneRisesAboveIt) {
+    // A change floating up from where the count stands, as a gate's "+10" does.
+    ASSERT_TRUE(Load(R"({"objects": [
+      {"name": "Count", "position": [0, 0, 10], "components": {"TextMesh": {"text": "20",
+         "keepOnScreen": true}}},
+      {"name": "Change", "position": [0.3, 0.2, 10], "components": {"TextMesh": {"text": "+10",
+         "keepOnScreen": true}}}]})"));
+    const std::vector<PlacedLabel> labels = Place();
+    const PlacedLabel* count = Named(labels, "Count");
+    const PlacedLabel* change = Named(labels, "Change");
+    ASSERT_TRUE(count && change);
+    EXPECT_NEAR(count->at.y, screen.y * 0.5f, 1) << "the earlier one keeps its place";
+    EXPECT_FALSE(change->rect.Overlaps(count->rect));
+    EXPECT_GE(change->rect.min.y, count->rect.max().y);
 }
 
 }  // namespace
