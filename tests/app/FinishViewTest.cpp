@@ -34,8 +34,7 @@ std::string Unseen(const ScreenNow& s, const Vector3& feet) {
     const std::vector<ScreenRect> ui = LabelKeepClear(s.items, s.size, &s.banner);
     for (const float up : {kFeet, kHead}) {
         Vector2 at;
-        if (!s.Project(feet + Vector3(0, up, 0), at) || !whole.Contains(at))
-            return "out of view";
+        if (!s.Project(feet + Vector3(0, up, 0), at) || !whole.Contains(at)) return "out of view";
         if (std::any_of(ui.begin(), ui.end(), [&](const ScreenRect& r) { return r.Contains(at); }))
             return "under the UI";
         if (at.y > kHighest * s.size.y) return "in the top quarter of the screen";

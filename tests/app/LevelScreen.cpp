@@ -100,8 +100,9 @@ ScreenNow LevelScreen::Screen(Vector2 size) const {
         s.hasCamera = true;
         s.viewProjection = camera->ViewProjection(size);
         const bool bannerShown = host->ads().bannerVisible();
-        s.labels = PlaceWorldLabels(scene, s.viewProjection, size, Fonts(),
-                                    LabelKeepClear(s.items, size, bannerShown ? &s.banner : nullptr));
+        s.labels =
+            PlaceWorldLabels(scene, s.viewProjection, size, Fonts(),
+                             LabelKeepClear(s.items, size, bannerShown ? &s.banner : nullptr));
     }
     return s;
 }

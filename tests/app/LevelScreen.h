@@ -23,14 +23,16 @@ struct ScreenShape {
     const char* name;
     Vector2 size;
 };
-inline constexpr ScreenShape kScreenShapes[] = {
-    {"9x19.5", {1080, 2340}}, {"9x16", {1080, 1920}}, {"3x4", {1536, 2048}}, {"16x9", {1920, 1080}}};
+inline constexpr ScreenShape kScreenShapes[] = {{"9x19.5", {1080, 2340}},
+                                                {"9x16", {1080, 1920}},
+                                                {"3x4", {1536, 2048}},
+                                                {"16x9", {1920, 1080}}};
 inline constexpr ScreenShape kOddWindows[] = {{"900x700", {900, 700}}, {"360x1280", {360, 1280}}};
 
 struct ScreenNow {
     Vector2 size{0, 0};
-    std::vector<ScreenItem> items;   // the canvases', in draw order
-    ScreenRect banner;               // the strip the banner takes, whether it shows or not
+    std::vector<ScreenItem> items;    // the canvases', in draw order
+    ScreenRect banner;                // the strip the banner takes, whether it shows or not
     std::vector<PlacedLabel> labels;  // the world's labels that are drawn
     glm::mat4 viewProjection{1.0f};
     bool hasCamera = false;

@@ -131,8 +131,8 @@ class PanelLayout : public LevelScreen {
                 }
             for (const ScreenRect& r : LabelKeepClear(s.items, s.size, nullptr))
                 EXPECT_FALSE(r.Overlaps(s.banner))
-                    << at << "something at (" << r.min.x << "," << r.min.y << " " << r.size.x
-                    << "x" << r.size.y << ") reaches into the banner strip";
+                    << at << "something at (" << r.min.x << "," << r.min.y << " " << r.size.x << "x"
+                    << r.size.y << ") reaches into the banner strip";
             for (const PlacedLabel& l : s.labels)
                 if (l.onTop) {
                     EXPECT_TRUE(l.rect.Inside(whole)) << at << "the crowd count is cut off";

@@ -29,8 +29,7 @@ struct Shown {
 
 std::string Describe(const ScreenRect& r) {
     char text[96];
-    std::snprintf(text, sizeof text, "(%.0f,%.0f %.0fx%.0f)", r.min.x, r.min.y, r.size.x,
-                  r.size.y);
+    std::snprintf(text, sizeof text, "(%.0f,%.0f %.0fx%.0f)", r.min.x, r.min.y, r.size.x, r.size.y);
     return text;
 }
 

@@ -123,10 +123,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectTransformTest, ::testing::ValuesIn(kRectCase
 TEST_F(UiFixture, ExpandFitsTheReferenceScreenOnAnyShapeAndShrinkCoversIt) {
     for (const char* mode : {"Expand", "Shrink"}) {
         ASSERT_TRUE(Load(std::string(R"({"objects": [{"name": "C", "components": {"Canvas":
-            {"screenMatchMode": ")") + mode + R"("}}, "children": [{"name": "R", "components":
+            {"screenMatchMode": ")") +
+                         mode + R"("}}, "children": [{"name": "R", "components":
             {"RectTransform": {"sizeDelta": [1080, 1920]}}}]}]})"));
-        for (const Vector2 screen : {Vector2(1080, 2340), Vector2(1920, 1080), Vector2(900, 700),
-                                     Vector2(360, 1280)}) {
+        for (const Vector2 screen :
+             {Vector2(1080, 2340), Vector2(1920, 1080), Vector2(900, 700), Vector2(360, 1280)}) {
             events().SetScreenSize(screen);
             const ScreenRect r = Comp<RectTransform>("C/R").screenRect();
             const ScreenRect whole{{0, 0}, screen};

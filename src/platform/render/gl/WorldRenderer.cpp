@@ -264,8 +264,8 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
     r.list.Clear();
     if (camera) {
         eye = camera->transform()->position();
-        viewProjection_ = camera->ViewProjection(
-            Vector2(static_cast<float>(width), static_cast<float>(height)));
+        viewProjection_ =
+            camera->ViewProjection(Vector2(static_cast<float>(width), static_cast<float>(height)));
         const float pixelsPerUnit =
             static_cast<float>(height) / (2 * std::tan(glm::radians(camera->fieldOfView) / 2));
         r.collector.Collect(scene, {viewProjection_, eye, dt, pixelsPerUnit}, r.list);

@@ -23,9 +23,8 @@ ScreenRect Rect(float x, float y, float w, float h) {
 // Laid out on a 1080x1920 reference that fits the screen, like a canvas that expands: a
 // landscape window gets a strip of a phone's height, not a quarter of its own.
 float Unit(Vector2 screen) {
-    return screen.x > 0 && screen.y > 0
-               ? std::min(screen.x / kReference.x, screen.y / kReference.y)
-               : 1.0f;
+    return screen.x > 0 && screen.y > 0 ? std::min(screen.x / kReference.x, screen.y / kReference.y)
+                                        : 1.0f;
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ constexpr float kBackdropShare = 0.9f;
 // The screen rectangle around `r` turned by `xf`.
 ScreenRect Bounds(const ScreenRect& r, const glm::mat3& xf) {
     Vector2 lo(1e30f), hi(-1e30f);
-    for (const Vector2 p : {r.min, Vector2(r.max().x, r.min.y), r.max(), Vector2(r.min.x, r.max().y)}) {
+    for (const Vector2 p :
+         {r.min, Vector2(r.max().x, r.min.y), r.max(), Vector2(r.min.x, r.max().y)}) {
         const Vector2 q = Vector2(xf * glm::vec3(p, 1));
         lo = glm::min(lo, q);
         hi = glm::max(hi, q);
@@ -60,8 +61,7 @@ std::vector<ScreenItem> LayOutCanvases(const Scene& scene, Vector2 screen, const
         const float px = text ? static_cast<float>(text->fontSize) * unit : 0;
         if (text && text->enabled() && !text->text.empty() && px >= 1 && !fonts.empty()) {
             const TextBlock block = LayoutText(fonts, text->text, rect, px, text->alignment);
-            items.push_back(
-                {&go, ScreenItem::Kind::Text, Bounds(block.bounds, xf), text->color.a});
+            items.push_back({&go, ScreenItem::Kind::Text, Bounds(block.bounds, xf), text->color.a});
         }
     });
     return items;

@@ -105,8 +105,8 @@ std::vector<PlacedLabel> PlaceWorldLabels(const Scene& scene, const glm::mat4& v
         const float pixelsPerUnit = step * 0.5f * screen.y / worldStep;
         const float lineHeight = mesh->fontSize * kWorldUnitsPerFontSize;
         // One kept on screen may have risen close to the camera: it stays a label, not a wall.
-        const float px =
-            std::min(lineHeight * pixelsPerUnit, screen.y * (mesh->keepOnScreen ? kKeptMaxHeight : 0.25f));
+        const float px = std::min(lineHeight * pixelsPerUnit,
+                                  screen.y * (mesh->keepOnScreen ? kKeptMaxHeight : 0.25f));
         if (!(px >= 3)) return;
         // Tested against the world's depth a little in front of its place, so the ground or
         // a wall hides it (a sunk gate's label goes with the gate) but its own gate does not.
