@@ -1,15 +1,12 @@
 #include "platform/render/ui/ScreenLayout.h"
 
-#include <algorithm>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/ui/FontSet.h"
 #include "platform/render/ui/TextLayout.h"
 #include "platform/render/ui/UiPainter.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiHitTest.h"
@@ -40,14 +37,8 @@ ScreenRect Bounds(const ScreenRect& r, const glm::mat3& xf) {
 std::vector<ScreenItem> LayOutCanvases(const Scene& scene, Vector2 screen, const FontSet& fonts) {
     std::vector<ScreenItem> items;
     ForEachUiElement(scene, [&](GameObject& go, Canvas&) {
-        const RectTransform* rt = go.GetComponent<RectTransform>();
-        const Canvas* canvas = go.GetComponent<Canvas>();
-        ScreenRect rect{{0, 0}, screen};
-        float unit = canvas ? canvas->ScaleFactor(screen) : 1.0f;
-        if (rt) {
-            rect = rt->ScreenRectOn(screen);
-            unit = rt->PixelsPerUnitOn(screen).y;
-        }
+        float unit = 1;
+        const ScreenRect rect = UiPainter::ElementRect(go, screen, unit);
         if (!(rect.size.x > 0) || !(rect.size.y > 0)) return;  // scaled away, as when drawn
         const glm::mat3 xf = UiPainter::ElementToScreen(go, screen);
         if (const Image* image = go.GetComponent<Image>(); image && image->enabled()) {

@@ -250,15 +250,19 @@ void UiPainter::PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjec
     out.ClearDepth();
 }
 
-void UiPainter::PaintElement(GameObject& go, Vector2 screen, UiDrawList& out) {
-    const RectTransform* rt = go.GetComponent<RectTransform>();
-    const Canvas* canvas = go.GetComponent<Canvas>();
-    ScreenRect rect{{0, 0}, screen};
-    float unit = canvas ? canvas->ScaleFactor(screen) : 1.0f;
-    if (rt) {
-        rect = rt->ScreenRectOn(screen);
+ScreenRect UiPainter::ElementRect(const GameObject& go, Vector2 screen, float& unit) {
+    if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
         unit = rt->PixelsPerUnitOn(screen).y;
+        return rt->ScreenRectOn(screen);
     }
+    const Canvas* canvas = go.GetComponent<Canvas>();
+    unit = canvas ? canvas->ScaleFactor(screen) : 1.0f;
+    return ScreenRect{{0, 0}, screen};
+}
+
+void UiPainter::PaintElement(GameObject& go, Vector2 screen, UiDrawList& out) {
+    float unit = 1;
+    const ScreenRect rect = ElementRect(go, screen, unit);
     if (!(rect.size.x > 0) || !(rect.size.y > 0)) return;  // scaled away
     const glm::mat3 xf = ElementToScreen(go, screen);
 

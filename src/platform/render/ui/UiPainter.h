@@ -50,6 +50,9 @@ class UiPainter {
     // Element space to screen: the rotations of the element and of its UI ancestors, each about
     // its own pivot. Identity when nothing is rotated.
     static glm::mat3 ElementToScreen(const GameObject& element, Vector2 screen);
+    // Where an element is drawn before rotation: its RectTransform's rectangle, or the whole
+    // screen for a root canvas; `unit` gets the pixels per layout unit of its text.
+    static ScreenRect ElementRect(const GameObject& element, Vector2 screen, float& unit);
 
   private:
     void PaintElement(GameObject& element, Vector2 screen, UiDrawList& out);
