@@ -1,6 +1,5 @@
 #include "platform/render/ui/ScreenLayout.h"
 
-
 #include "platform/core/GameObject.h"
 #include "platform/render/ui/FontSet.h"
 #include "platform/render/ui/TextLayout.h"
