@@ -150,6 +150,15 @@ class PanelLayout : public LevelScreen {
     }
 };
 
+TEST_F(PanelLayout, TheFirstLevelsMainPanelAndPlayHoldOnEveryScreen) {
+    LoadLevel(1);
+    RunSeconds(1);
+    ExpectHolds("the first level's main panel");
+    GameManager::Instance->StartGame();
+    RunSeconds(1);
+    ExpectHolds("the first level's play");
+}
+
 TEST_F(PanelLayout, TheMainPanelTheShopTheSettingsAndPlayHoldOnEveryScreen) {
     Open(3);
     ExpectHolds("the main panel");
