@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Autoplay.h"
+#include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/gl/Screenshot.h"
@@ -75,8 +76,13 @@ void WindowHost::BeginFrame(Scene& scene) {
             case Kind::Close:
                 scene.RequestQuit();
                 break;
+            case Kind::FocusLost:
+                Application::isFocused = false;
+                break;
+            case Kind::FocusGained:
+                Application::isFocused = true;
+                break;
             case Kind::KeyDown:
-                if (e.key == "Escape") scene.RequestQuit();
                 if (e.key == kAutoplayKey) autoplayToggled_ = true;
                 events.KeyDown(e.key);
                 break;
@@ -133,20 +139,27 @@ void WindowHost::Play(Scene& scene, const std::function<void()>& stepFrame, std:
         }
         autoplayToggled_ = false;
         out << "autoplay: on (" << kAutoplayKey << " to take the crowd back)" << std::endl;
+        AutoplayOptions options;
+        options.takeOver = true;
+        options.buyUpgrades = false;  // the gold is the player's to spend
+        AutoplayTally tally;
         try {
             const int levels = autoplayLevels > 0 ? autoplayLevels : 1000000;
             autoplayLevels = 0;
-            RunAutoplay(
+            PlayLevels(
                 scene, levels,
                 [&] {
                     stepFrame();
                     if (autoplayToggled_) throw AutoplayStopped{};
                 },
-                out, err);
+                out, err, options, tally);
         } catch (const AutoplayStopped&) {
         }
         autoplayToggled_ = false;
-        out << "autoplay: off" << std::endl;
+        if (scene.quitRequested()) break;
+        out << "autoplay: off after " << tally.played << (tally.played == 1 ? " level" : " levels")
+            << " (" << tally.won << " won, " << tally.lost << " lost); the crowd is yours"
+            << std::endl;
     }
 }
 

@@ -1,8 +1,8 @@
-// The game's screens hold on a tall phone, a phone, a tablet and a landscape desktop window, and
-// on two odd windows: on each panel, and with the save notice over it, every button and text is
-// wholly on screen, none lies over another (a label inside its own button aside), nothing of
-// the panel reaches into the banner strip, and the 3D view still shows through a good part of
-// the screen.
+// The game's screens hold, in each of its languages, on a tall phone, a phone, a tablet and a
+// landscape desktop window, and on two odd windows: on each panel, and with the save notice
+// over it, every button and text is wholly on screen, none lies over another (a label inside
+// its own button aside), nothing of the panel reaches into the banner strip, and the 3D view
+// still shows through a good part of the screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,10 +12,11 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/SaveKeys.h"
-#include "game/meta/SaveNotice.h"
+#include "game/meta/PauseMenu.h"
 #include "game/meta/ShopController.h"
 #include "game/meta/UIManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/data/StringTable.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -70,8 +71,14 @@ float WorldShown(const ScreenNow& s) {
     return static_cast<float>(free) / (kSteps * kSteps);
 }
 
-class PanelLayout : public LevelScreen {
+// In each of the game's languages: the English texts run longer.
+class PanelLayout : public LevelScreen, public ::testing::WithParamInterface<const char*> {
   protected:
+    void SetUp() override {
+        LevelScreen::SetUp();
+        StringTable::Install(&ShippedStrings(GetParam()));
+    }
+
     void RunSeconds(float seconds) { Step(static_cast<int>(seconds * 60)); }
     // Runs frames until the element at `path` is shown and grown in, and half a second more.
     void RunUntilShown(const std::string& path) {
@@ -92,7 +99,7 @@ class PanelLayout : public LevelScreen {
         ASSERT_NE(notice, nullptr);
         notice->SetActive(true);
         notice->transform().children()[0]->gameObject()->GetComponent<Text>()->text =
-            SaveNotice::kText;
+            Localize("notice.unsaved");
         ExpectLayoutHolds(state + " with the save notice");
         notice->SetActive(false);
     }
@@ -150,16 +157,17 @@ class PanelLayout : public LevelScreen {
     }
 };
 
-TEST_F(PanelLayout, TheFirstLevelsMainPanelAndPlayHoldOnEveryScreen) {
+TEST_P(PanelLayout, TheFirstLevelsMainPanelAndPlayHoldOnEveryScreen) {
     LoadLevel(1);
     RunSeconds(1);
+    ASSERT_TRUE(Get("Canvas/DragHint/Hint")->activeInHierarchy()) << "a fresh save shows the hint";
     ExpectHolds("the first level's main panel");
     GameManager::Instance->StartGame();
     RunSeconds(1);
     ExpectHolds("the first level's play");
 }
 
-TEST_F(PanelLayout, TheMainPanelTheShopTheSettingsAndPlayHoldOnEveryScreen) {
+TEST_P(PanelLayout, TheMainPanelTheShopTheSettingsAndPlayHoldOnEveryScreen) {
     Open(3);
     ExpectHolds("the main panel");
     UIManager& ui = *UIManager::Instance;
@@ -179,9 +187,13 @@ TEST_F(PanelLayout, TheMainPanelTheShopTheSettingsAndPlayHoldOnEveryScreen) {
     GameManager::Instance->StartGame();
     RunSeconds(1);
     ExpectHolds("play");
+    PauseMenu::Instance->Pause();
+    RunSeconds(1);
+    ASSERT_TRUE(Get("Canvas/PanelPause")->activeInHierarchy());
+    ExpectHolds("the pause");
 }
 
-TEST_F(PanelLayout, TheClaimAndTheSpecialOfferAfterAWinHoldOnEveryScreen) {
+TEST_P(PanelLayout, TheClaimAndTheSpecialOfferAfterAWinHoldOnEveryScreen) {
     // Level 5 ends a run of five: a win there brings the special offer.
     Open(5);
     GameManager::Instance->StartGame();
@@ -198,7 +210,7 @@ TEST_F(PanelLayout, TheClaimAndTheSpecialOfferAfterAWinHoldOnEveryScreen) {
     ExpectHolds("the special offer taken");
 }
 
-TEST_F(PanelLayout, TheClaimAfterALossHoldsOnEveryScreen) {
+TEST_P(PanelLayout, TheClaimAfterALossHoldsOnEveryScreen) {
     Open(2);
     GameManager::Instance->StartGame();
     RunSeconds(1);
@@ -206,6 +218,11 @@ TEST_F(PanelLayout, TheClaimAfterALossHoldsOnEveryScreen) {
     RunUntilShown("Canvas/PanelDynamicClaim/ButtonLevelEarnGet");
     ExpectHolds("the claim after a loss");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, PanelLayout, ::testing::Values("zh", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 }  // namespace
 }  // namespace hl::test
