@@ -307,7 +307,7 @@ public:
         });
     }
 
-  private:
+private:
     template <class R, class... A, class F>
     TypeBuilder& Add(std::string name, F call) {
         MethodInfo m;
