@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Frame.h"
 #include "WindowHost.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
@@ -42,11 +43,7 @@ class WindowHostTest : public ::testing::Test {
         Push(e);
     }
 
-    void Frame() {
-        host->BeginFrame(scene);
-        scene.Step(1.0f / 60.0f);
-        host->EndFrame(scene);
-    }
+    void Frame() { RunFrame(scene, host.get()); }
 
     Scene scene;
     std::unique_ptr<WindowHost> host;
@@ -60,7 +57,7 @@ TEST_F(WindowHostTest, PointerKeysAndFocusReachTheSceneAndOnlyTheCloseQuits) {
     down.button.y = 100;
     Push(down);
     PushKey(SDLK_SPACE);
-    host->BeginFrame(scene);
+    host->PollInput(scene);
     EventSystem& events = scene.System<EventSystem>();
     EXPECT_EQ(events.screenSize(), Vector2(200, 400));
     EXPECT_TRUE(events.queuedPointerHeld());

@@ -466,7 +466,6 @@ void Scene::Step(float dt) {
     RunHooks(Phase::Tweens);
     RunTimers();
     RunDestroys();
-    RunHooks(Phase::Render);
 
     if (reloadRequested_) {
         reloadRequested_ = false;

@@ -30,11 +30,12 @@ class WindowHost {
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
-    // Before a step: the window's events go to the scene (the local ad overlay takes the pointer
-    // first while it shows an ad).
-    void BeginFrame(Scene& scene);
-    // After a step: draws the frame and shows it, paced to 60 frames a second when shown.
-    void EndFrame(Scene& scene);
+    // The frame's steps that need the window (Frame.h). PollInput: the window's events go to
+    // the scene (the local ad overlay takes the pointer first while it shows an ad). Render:
+    // the world and the UI. Present: shows the frame, paced to 60 frames a second when shown.
+    void PollInput(Scene& scene);
+    void Render(Scene& scene);
+    void Present();
     // Plays until the scene quits, with the autoplay key switching the driver on and off (it
     // does not spend the player's gold on upgrades).
     // autoplayLevels > 0: the driver plays that many levels first, then hands over.

@@ -14,6 +14,7 @@
 
 #include "Autoplay.h"
 #include "DataPath.h"
+#include "Frame.h"
 #include "Language.h"
 #include "SaveSession.h"
 #include "Scenario.h"
@@ -34,7 +35,6 @@ namespace hl {
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int64_t kDefaultFrameCap = 36000;  // ten minutes at 60 frames a second
 
 void PrintErrors(const DataErrors& errors, std::ostream& err) {
@@ -133,10 +133,8 @@ int Play(const Options& options, const SceneDocument& doc, const TemplateLibrary
 
     int64_t frames = 0;
     auto stepFrame = [&] {
-        if (window) window->BeginFrame(scene);
-        scene.Step(window ? window->FrameTime() : kFrameTime);
+        RunFrame(scene, window.get());
         ++frames;
-        if (window) window->EndFrame(scene);
     };
 
     int status = kExitOk;

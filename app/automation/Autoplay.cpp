@@ -249,6 +249,7 @@ void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame
                     return false;
                 },
                 kAutoplayLevelLimit);
+            steering.Release(scene);
             const char* outcome = "timed out";
             if (level.get() && level->isSuccess) {
                 outcome = "won";

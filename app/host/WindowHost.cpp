@@ -62,7 +62,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
     return host;
 }
 
-void WindowHost::BeginFrame(Scene& scene) {
+void WindowHost::PollInput(Scene& scene) {
     const Vector2 screen(static_cast<float>(window_->width()),
                          static_cast<float>(window_->height()));
     EventSystem& events = scene.System<EventSystem>();
@@ -106,8 +106,11 @@ void WindowHost::BeginFrame(Scene& scene) {
     }
 }
 
-void WindowHost::EndFrame(Scene& scene) {
+void WindowHost::Render(Scene& scene) {
     renderer_->Render(scene, window_->width(), window_->height(), Time::deltaTime);
+}
+
+void WindowHost::Present() {
     window_->Present();
     // Present waits for the display's refresh where vsync works; where it does not (or the
     // display is faster) the frame is filled up to 1/60 s here.
