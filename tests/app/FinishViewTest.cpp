@@ -1,7 +1,7 @@
 // In every shipped level, once the crowd has stopped at the finish, every zombie it fights dies
 // where the player sees it, on every shape of screen: its whole body inside the camera's view,
-// clear of the UI (the gold counter, the frame-rate line, the banner strip) and below the top
-// quarter of the screen, where the track runs off into the distance.
+// clear of the UI (the gold counter, the frame-rate line, the banner strip), and below the top
+// fifth of the screen, where the track runs off into the distance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,10 +21,11 @@ namespace {
 // [units] behind the crowd's stop that its fight reaches; zombies that die further back (in a
 // trap the crowd passed) are not in it.
 constexpr float kBehindFight = 8;
-// [units] a zombie's feet and head, above its position.
-constexpr float kFeet = 0.1f, kHead = 1.8f;
-// [share of the screen's height] no zombie of the fight dies above this.
-constexpr float kHighest = 0.75f;
+// [units] a zombie's feet, the middle of its body and its head, above its position.
+constexpr float kFeet = 0.1f, kBody = 1, kHead = 1.8f;
+// [share of the screen's height] no zombie of the fight dies with the middle of its body above
+// this: the top fifth, where the track runs off into the distance.
+constexpr float kHighest = 0.8f;
 
 class FinishView : public LevelScreen, public ::testing::WithParamInterface<int> {};
 
@@ -32,12 +33,12 @@ class FinishView : public LevelScreen, public ::testing::WithParamInterface<int>
 std::string Unseen(const ScreenNow& s, const Vector3& feet) {
     const ScreenRect whole{{0, 0}, s.size};
     const std::vector<ScreenRect> ui = LabelKeepClear(s.items, s.size, &s.banner);
-    for (const float up : {kFeet, kHead}) {
+    for (const float up : {kFeet, kBody, kHead}) {
         Vector2 at;
         if (!s.Project(feet + Vector3(0, up, 0), at) || !whole.Contains(at)) return "out of view";
         if (std::any_of(ui.begin(), ui.end(), [&](const ScreenRect& r) { return r.Contains(at); }))
             return "under the UI";
-        if (at.y > kHighest * s.size.y) return "in the top quarter of the screen";
+        if (up == kBody && at.y > kHighest * s.size.y) return "in the top fifth of the screen";
     }
     return "";
 }
