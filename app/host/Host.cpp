@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -74,11 +75,49 @@ bool RequireFolderOf(const char* option, const std::string& file, DataErrors& er
     return false;
 }
 
-// Everything from the services to the run's end, with the store installed. `played` turns true
-// once the scene has loaded: before that, nothing has run and the run is refused (status 2).
-int Play(const Options& options, const SceneDocument& doc, const TemplateLibrary& templates,
-         Scenario* scenario, const std::string& saveDir, std::ostream& out, std::ostream& err,
-         bool& played) {
+// What the run reads before anything runs: every error is found and printed at once.
+struct RunInputs {
+    std::unique_ptr<StringTable> strings;
+    std::unique_ptr<SceneDocument> doc;
+    std::unique_ptr<Scenario> scenario;
+    TemplateLibrary templates;
+    TraceFile trace;
+};
+
+// The texts first (installed at once, as the scene's files name theirs by key); then the scene
+// with --set applied, the scenario, the folders of the files the run will write, and the
+// scene's templates.
+bool ReadInputs(const Options& options, RunInputs& in, std::ostream& err) {
+    DataErrors errors;
+    in.strings = LoadStrings(options.lang, errors);
+    StringTable::Install(in.strings.get());
+    in.doc = SceneDocument::Read(FindDataFile(options.scene), errors);
+    if (in.doc)
+        for (const auto& assignment : options.sets) in.doc->ApplyOverride(assignment, errors);
+    if (!options.script.empty()) in.scenario = Scenario::Read(options.script, errors);
+    // A long run must not end in finding that its dump cannot be written.
+    RequireFolderOf("--dump-state", options.dumpState, errors);
+    RequireFolderOf("--events", options.events, errors);
+    if (RequireFolderOf("--store-trace", options.storeTrace, errors)) {
+        // Appended to, so a pipe or a file shared by several runs gets every line.
+        in.trace.fd =
+            open(options.storeTrace.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (in.trace.fd < 0) {
+            errors.push_back({"--store-trace", options.storeTrace,
+                              std::string("cannot open for writing: ") + std::strerror(errno)});
+        }
+    }
+    if (in.doc && in.strings && errors.empty()) in.templates.Load(in.doc->TemplateFiles(), errors);
+    if (!errors.empty() || !in.doc) {
+        PrintErrors(errors, err);
+        return false;
+    }
+    return true;
+}
+
+// The events log, the remote values, the ads, the audio: null after printing why.
+std::unique_ptr<ServiceHost> StartRunServices(const Options& options, const std::string& saveDir,
+                                              std::ostream& err) {
     ServiceOptions serviceOptions;
     serviceOptions.saveDir = saveDir;
     serviceOptions.eventsFile = options.events;
@@ -88,12 +127,81 @@ int Play(const Options& options, const SceneDocument& doc, const TemplateLibrary
     serviceOptions.audioFolder = FindDataFile("data/audio");
     // A screenshot run is automation even in a window: ads end by --ads, no sound.
     serviceOptions.headless = options.headless || !options.screenshot.empty();
-    std::string serviceError;
-    std::unique_ptr<ServiceHost> services = StartServices(serviceOptions, serviceError);
-    if (!services) {
-        err << serviceError << '\n';
-        return kExitBadInput;
+    std::string error;
+    std::unique_ptr<ServiceHost> services = StartServices(serviceOptions, error);
+    if (!services) err << error << '\n';
+    return services;
+}
+
+// How a run ended: its status so far and the summary line's ending.
+struct RunEnd {
+    int status = kExitOk;
+    const char* ending = "";
+    bool autoplayed = false;  // the driver printed its own summary
+};
+
+// The run itself, frame by frame through `frame`: a scenario, the player in the window, the
+// autoplay driver, or a number of frames.
+RunEnd RunTheGame(const Options& options, Scene& scene, const TemplateLibrary& templates,
+                  Scenario* scenario, WindowHost* window, const std::function<void()>& frame,
+                  const int64_t& frames, std::ostream& out, std::ostream& err) {
+    RunEnd end;
+    if (scenario) {
+        ScenarioContext context{scene, templates, frame, [&] { return scene.quitRequested(); },
+                                [&out](const std::string& line) { out << line << '\n'; }};
+        std::string failure;
+        if (!scenario->Run(context, failure)) {
+            err << failure << '\n';
+            end.status = kExitScenarioFailed;
+            end.ending = " (scenario failed)";
+        } else {
+            end.ending = " (scenario done)";
+        }
+    } else if (!options.headless && !options.frames && !options.seconds) {
+        // The player's run: until the window's close or the pause panel's quit.
+        window->Play(scene, frame, out, err, options.levelsGiven ? options.levels : 0);
+        end.ending = " (the player quit)";
+    } else if (options.headless && !options.frames && !options.seconds && CanAutoplay(scene)) {
+        // The game scene with no run length: play its levels; the driver prints the summary.
+        RunAutoplay(scene, options.levels, frame, out, err);
+        end.autoplayed = true;
+    } else {
+        int64_t limit = kDefaultFrameCap;
+        if (options.frames)
+            limit = *options.frames;
+        else if (options.seconds)
+            limit = std::llround(*options.seconds * 60.0);
+        while (frames < limit && !scene.quitRequested()) frame();
+        if (scene.quitRequested())
+            end.ending = " (the scene quit)";
+        else if (!options.frames && !options.seconds)
+            end.ending = " (frame cap reached)";
     }
+    return end;
+}
+
+// --screenshot and --dump-state, written after a failed scenario too: the state at the failure
+// is what one wants to see.
+void WriteRunFiles(const Options& options, Scene& scene, WindowHost* window, RunEnd& end,
+                   std::ostream& err) {
+    std::string error;
+    if (window && !options.screenshot.empty() &&
+        !window->Screenshot(scene, options.screenshot, error)) {
+        err << error << '\n';
+        if (end.status == kExitOk) end.status = kExitBadInput;
+    }
+    if (!options.dumpState.empty() && !WriteStateDump(scene, options.dumpState, error)) {
+        err << error << '\n';
+        if (end.status == kExitOk) end.status = kExitBadInput;
+    }
+}
+
+// Everything from the services to the run's end, with the store installed. `played` turns true
+// once the scene has loaded: before that, nothing has run and the run is refused (status 2).
+int Play(const Options& options, RunInputs& in, const std::string& saveDir, std::ostream& out,
+         std::ostream& err, bool& played) {
+    std::unique_ptr<ServiceHost> services = StartRunServices(options, saveDir, err);
+    if (!services) return kExitBadInput;
 
     // Chance and time start from the same state every run.
     Random::InitState(options.seed);
@@ -115,7 +223,7 @@ int Play(const Options& options, const SceneDocument& doc, const TemplateLibrary
     Scene::SetCurrent(&scene);
     services->Attach(scene);
     DataErrors errors;
-    if (!LoadScene(scene, doc, templates, errors)) {
+    if (!LoadScene(scene, *in.doc, in.templates, errors)) {
         PrintErrors(errors, err);
         return kExitBadInput;
     }
@@ -124,7 +232,7 @@ int Play(const Options& options, const SceneDocument& doc, const TemplateLibrary
     bool reloadFailed = false;
     scene.SetReloader([&](Scene& s) {
         DataErrors reloadErrors;
-        if (!LoadScene(s, doc, templates, reloadErrors)) {
+        if (!LoadScene(s, *in.doc, in.templates, reloadErrors)) {
             PrintErrors(reloadErrors, err);
             reloadFailed = true;
             s.RequestQuit();
@@ -132,76 +240,29 @@ int Play(const Options& options, const SceneDocument& doc, const TemplateLibrary
     });
 
     int64_t frames = 0;
-    auto stepFrame = [&] {
+    auto frame = [&] {
         RunFrame(scene, window.get());
         ++frames;
     };
+    RunEnd end = RunTheGame(options, scene, in.templates, in.scenario.get(), window.get(), frame,
+                            frames, out, err);
+    if (reloadFailed) end.status = kExitBadInput;
+    WriteRunFiles(options, scene, window.get(), end, err);
 
-    int status = kExitOk;
-    const char* ending = "";
-    bool autoplayed = false;
-    if (scenario) {
-        ScenarioContext context{scene, templates, stepFrame, [&] { return scene.quitRequested(); },
-                                [&out](const std::string& line) { out << line << '\n'; }};
-        std::string failure;
-        if (!scenario->Run(context, failure)) {
-            err << failure << '\n';
-            status = kExitScenarioFailed;
-            ending = " (scenario failed)";
-        } else {
-            ending = " (scenario done)";
-        }
-    } else if (!options.headless && !options.frames && !options.seconds) {
-        // The player's run: until the window's close or the pause panel's quit.
-        window->Play(scene, stepFrame, out, err, options.levelsGiven ? options.levels : 0);
-        ending = " (the player quit)";
-    } else if (options.headless && !options.frames && !options.seconds && CanAutoplay(scene)) {
-        // The game scene with no run length: play its levels; the driver prints the summary.
-        RunAutoplay(scene, options.levels, stepFrame, out, err);
-        autoplayed = true;
-    } else {
-        int64_t limit = kDefaultFrameCap;
-        if (options.frames)
-            limit = *options.frames;
-        else if (options.seconds)
-            limit = std::llround(*options.seconds * 60.0);
-        while (frames < limit && !scene.quitRequested()) stepFrame();
-        if (scene.quitRequested())
-            ending = " (the scene quit)";
-        else if (!options.frames && !options.seconds)
-            ending = " (frame cap reached)";
-    }
-    if (reloadFailed) status = kExitBadInput;
-
-    if (window && !options.screenshot.empty()) {
-        std::string error;
-        if (!window->Screenshot(scene, options.screenshot, error)) {
-            err << error << '\n';
-            if (status == kExitOk) status = kExitBadInput;
-        }
-    }
-
-    // Written after a failed scenario too: the state at the failure is what one wants to see.
-    if (!options.dumpState.empty()) {
-        std::string error;
-        if (!WriteStateDump(scene, options.dumpState, error)) {
-            err << error << '\n';
-            if (status == kExitOk) status = kExitBadInput;
-        }
-    }
-
-    if (!autoplayed) {
+    if (!end.autoplayed) {
         char summary[160];
-        std::snprintf(summary, sizeof summary,
-                      "%s: %lld frames, %.3f s game time, %zu objects%s",
-                      options.headless ? "headless" : "window", static_cast<long long>(frames), Time::timeD, scene.objectCount(), ending);
+        std::snprintf(summary, sizeof summary, "%s: %lld frames, %.3f s game time, %zu objects%s",
+                      options.headless ? "headless" : "window", static_cast<long long>(frames),
+                      Time::timeD, scene.objectCount(), end.ending);
         out << summary << '\n';
     }
-    return status;
+    return end.status;
 }
 
 }  // namespace
 
+// The host's story: find a way to show the game, read and check everything, lock the save
+// folder and open its store, play, then save and say whether the progress is safe.
 int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
     Options options = requested;
     if (!options.headless && options.screenshot.empty() && !CanShowWindow()) {
@@ -214,47 +275,21 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
     RegisterPlatformTypes(registry);
     RegisterGameTypes(registry);
 
-    // Everything is read and checked before anything runs; the texts first, as the scene's
-    // files name theirs by key.
-    DataErrors errors;
-    std::unique_ptr<StringTable> strings = LoadStrings(options.lang, errors);
-    ScopedStringTable installStrings(strings.get());
-    const std::string scenePath = FindDataFile(options.scene);
-    std::unique_ptr<SceneDocument> doc = SceneDocument::Read(scenePath, errors);
-    if (doc)
-        for (const auto& assignment : options.sets) doc->ApplyOverride(assignment, errors);
-    std::unique_ptr<Scenario> scenario;
-    if (!options.script.empty()) scenario = Scenario::Read(options.script, errors);
-    // A long run must not end in finding that its dump cannot be written.
-    RequireFolderOf("--dump-state", options.dumpState, errors);
-    RequireFolderOf("--events", options.events, errors);
-    TraceFile trace;
-    if (RequireFolderOf("--store-trace", options.storeTrace, errors)) {
-        // Appended to, so a pipe or a file shared by several runs gets every line.
-        trace.fd =
-            open(options.storeTrace.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (trace.fd < 0) {
-            errors.push_back({"--store-trace", options.storeTrace,
-                              std::string("cannot open for writing: ") + std::strerror(errno)});
-        }
-    }
-    TemplateLibrary templates;
-    if (doc && strings && errors.empty()) templates.Load(doc->TemplateFiles(), errors);
-    if (!errors.empty() || !doc) {
-        PrintErrors(errors, err);
-        return kExitBadInput;
-    }
+    RunInputs in;
+    // The texts stay installed for the whole run, and go before what holds them.
+    ScopedStringTable installStrings(nullptr);
+    if (!ReadInputs(options, in, err)) return kExitBadInput;
 
     const std::string saveDir =
         options.saveDir.empty() ? SqliteStore::DefaultFolder() : options.saveDir;
-    std::unique_ptr<SaveSession> save = SaveSession::Open(saveDir, trace.fd, err);
+    std::unique_ptr<SaveSession> save = SaveSession::Open(saveDir, in.trace.fd, err);
     if (!save) return kExitBadInput;
     bool played = false;
     int status = kExitOk;
     {
         // Uninstalled and saved (the unsaved values tried once more) before the check below.
         ScopedSaveStore install(&save->store());
-        status = Play(options, *doc, templates, scenario.get(), saveDir, out, err, played);
+        status = Play(options, in, saveDir, out, err, played);
     }
     if (!played) {
         save->Discard();
