@@ -56,7 +56,7 @@ const FontSet& LevelScreen::Fonts() {
     return *fonts;
 }
 
-void LevelScreen::LoadLevel(int level) {
+void LevelScreen::LoadLevel(int level, const std::string& from, const std::string& to) {
     SaveStore::SetInt(SaveKeys::LevelCounter, level - 1);
     SaveStore::SetInt(SaveKeys::GoldCounter, 0);
     SaveStore::SetInt(SaveKeys::Upgrade0Level, 1);
@@ -69,7 +69,7 @@ void LevelScreen::LoadLevel(int level) {
     SaveStore::SetString(SaveKeys::WeaponItem(2), SaveKeys::StatusObtained);
     SaveStore::SetString(SaveKeys::CharacterItem(0), SaveKeys::StatusSelected);
     Random::InitState(static_cast<uint64_t>(level));
-    LoadShippedScene(3);
+    LoadShippedScene(3, from, to);
 }
 
 bool LevelScreen::PlayLevel(const std::function<void()>& onFrame, double limit) {

@@ -51,7 +51,8 @@ class LevelScreen : public GameServicesFixture {
 
     // The game scene loaded at level `level` (1-based) for a player who has won the levels
     // before it, with every upgrade at level 1, no gold, no sound; then its first frames.
-    void LoadLevel(int level);
+    // `from`/`to`: a text of the scene file replaced first, as --set would switch a value.
+    void LoadLevel(int level, const std::string& from = "", const std::string& to = "");
     // Presses start and steers the crowd as the autoplay driver does, calling `onFrame` after
     // every frame, until the level is won or lost (true) or `limit` seconds have passed.
     bool PlayLevel(const std::function<void()>& onFrame, double limit = 300);

@@ -193,6 +193,17 @@ TEST_P(PanelLayout, TheMainPanelTheShopTheSettingsAndPlayHoldOnEveryScreen) {
     ExpectHolds("the pause");
 }
 
+TEST_P(PanelLayout, TheCreativeBuildsCameraPanelHoldsOnEveryScreen) {
+    LoadLevel(3, "\"isCreativeBuild\": false", "\"isCreativeBuild\": true");
+    RunSeconds(1);
+    GameObject* open = Get("Canvas/PanelCreative/ButtonCreative");
+    ASSERT_TRUE(open && open->activeInHierarchy());
+    open->GetComponent<Button>()->Press();
+    RunSeconds(1);
+    ASSERT_TRUE(Get("Canvas/PanelCreative/CameraTuning")->activeInHierarchy());
+    ExpectHolds("the creative build's camera panel");
+}
+
 TEST_P(PanelLayout, TheClaimAndTheSpecialOfferAfterAWinHoldOnEveryScreen) {
     // Level 5 ends a run of five: a win there brings the special offer.
     Open(5);
