@@ -4,7 +4,7 @@
 # finish fight, the level-end claim panel, a gate that acted, a weapon pickup ahead and the
 # creative build's camera tuning; then the first-time drag hint and the pause panel in Chinese
 # and in English; and a returning player's main panel on a tall phone, a phone, a tablet and a
-# landscape window.
+# landscape window; and the notice while progress cannot be saved.
 # Usage: scripts/take-screenshots.sh [build folder]
 set -eu
 cd "$(dirname "$0")/.."
@@ -110,3 +110,24 @@ layout layout-9x19.5 540x1170
 layout layout-9x16 540x960
 layout layout-3x4 768x1024
 layout layout-16x9 1280x720
+
+# The notice while progress cannot be saved: the sqlite3 shell holds the store's write lock.
+if command -v sqlite3 >/dev/null; then
+    save="$work/save-notice"
+    "$exe" store set isDragHintDone --int 1 --save-dir "$save" >/dev/null
+    "$exe" --headless --save-dir "$save" --frames 5 >/dev/null
+    (printf 'BEGIN EXCLUSIVE;\nSELECT 1;\n'; sleep 10) | sqlite3 "$save/save.db" >/dev/null 2>&1 &
+    sleep 1
+    cat > "$work/save-notice.json" <<JSON
+{"steps": [
+  {"do": "frames", "count": 10},
+  {"do": "press", "object": "Canvas/PanelMain/ButtonStart"},
+  {"do": "call", "object": "PathFollower/CharacterParent", "component": "CharacterParent",
+   "method": "CharacterSpawn", "args": [50, false]},
+  {"do": "wait", "seconds": 6}
+]}
+JSON
+    "$exe" --headless --save-dir "$save" --script "$work/save-notice.json" \
+        --screenshot "$out/save-notice.png" 2>/dev/null || true
+    wait
+fi
