@@ -97,7 +97,6 @@ ScreenNow LevelScreen::Screen(Vector2 size) const {
     s.items = LayOutCanvases(scene, size, Fonts());
     s.banner = BannerStrip(size);
     if (const Camera* camera = Camera::main()) {
-        s.hasCamera = true;
         s.viewProjection = camera->ViewProjection(size);
         const bool bannerShown = host->ads().bannerVisible();
         s.labels =

@@ -35,7 +35,6 @@ struct ScreenNow {
     ScreenRect banner;                // the strip the banner takes, whether it shows or not
     std::vector<PlacedLabel> labels;  // the world's labels that are drawn
     glm::mat4 viewProjection{1.0f};
-    bool hasCamera = false;
 
     // The item of the canvas text or graphic at `path`, or null when it is not drawn.
     const ScreenItem* Item(const std::string& path, ScreenItem::Kind kind) const;
