@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Hordeline builds, tests and plays with.
-# Quiet when everything is present; prints what it installs otherwise.
+# Installs the Debian packages Hordeline builds, tests and plays with; `install-deps.sh web`
+# adds the web edition's toolchain (emscripten, node and npm, the font subsetter, chromium for
+# its tests). Quiet when everything is present; prints what it installs otherwise.
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,9 @@ packages=(
   # the man page, the Debian package and the checks of what it installs
   help2man dpkg-dev file lintian desktop-file-utils appstream
 )
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten node-acorn nodejs npm python3-fonttools libfast-float-dev chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
