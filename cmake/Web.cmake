@@ -27,7 +27,7 @@ set(HL_WEB_REPLACED
   store/SqliteStore.cpp store/SaveFolderLock.cpp
   window/GameWindow.cpp window/WindowInput.cpp
   audio/MixerAudioDevice.cpp
-  services/Worker.cpp)
+  services/Worker.cpp services/LocalHaptics.cpp)
 
 function(hordeline_engine_library folder)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
