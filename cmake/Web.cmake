@@ -97,3 +97,12 @@ foreach(lib ${HL_WEB_LIBS})
 endforeach()
 target_link_options(hordeline PRIVATE ${hl_link})
 set_target_properties(hordeline PROPERTIES LINK_DEPENDS "${HL_WEB_LIBS}")
+
+# The crowd's benchmark as WebAssembly, for the comparison under node (`cmake --build ... --target
+# crowd_bench`, run with HL_WEB_MODULE=crowd_bench.js node hordeline-node.js): Google Benchmark's
+# interface from bench/support/web, the rest of the program as on the desktop.
+add_executable(crowd_bench EXCLUDE_FROM_ALL bench/crowd_bench.cpp bench/support/web/BenchMain.cpp)
+target_include_directories(crowd_bench PRIVATE bench/support/web)
+target_link_libraries(crowd_bench PRIVATE hordeline_game)
+list(FILTER hl_link EXCLUDE REGEX "preload-file|exclude-file|ASYNCIFY")
+target_link_options(crowd_bench PRIVATE ${hl_link} -sEXPORT_NAME=HordelineBench)

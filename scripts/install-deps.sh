@@ -20,7 +20,10 @@ packages=(
   help2man dpkg-dev file lintian desktop-file-utils appstream
 )
 if [ "${1:-}" = web ]; then
-  packages+=(emscripten node-acorn nodejs npm python3-fonttools libfast-float-dev chromium)
+  packages+=(emscripten node-acorn python3-fonttools libfast-float-dev chromium)
+  # node 20 and npm may come from elsewhere than Debian (nodesource's nodejs carries its npm).
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 
 missing=()

@@ -23,9 +23,11 @@ async function main() {
     wasmBinary: require('fs').readFileSync(path.join(recastDir, 'recast-navigation.wasm.wasm')),
   });
 
-  const factory = require(path.join(here, 'hordeline.js'));
+  // HL_WEB_MODULE: another program of the web build (the crowd benchmark), run the same way.
+  const program = path.resolve(here, process.env.HL_WEB_MODULE || 'hordeline.js');
+  const factory = require(program);
   await factory({
-    locateFile: (file) => path.join(here, file),
+    locateFile: (file) => path.join(path.dirname(program), file),
     preRun: [(m) => {
       m.ENV.HORDELINE_DATA = '/data';
       for (const name of ['HOME', 'XDG_DATA_HOME']) if (process.env[name]) m.ENV[name] = process.env[name];

@@ -27,4 +27,7 @@ emcmake cmake -S "$root" -B "$out/cmake" $generator -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$out/cmake" -j "$jobs"
 for f in hordeline.js hordeline.wasm hordeline.data; do cp "$out/cmake/$f" "$out/$f"; done
 cp "$root/web/index.html" "$root/web/hordeline-node.js" "$root/web/serve.py" "$out/"
+mkdir -p "$out/test-tools"
+cp "$root/web/test/package.json" "$root/web/test/package-lock.json" "$root/web/test/page-test.js" \
+    "$out/test-tools/"
 echo "web: $out/index.html ($(du -ck "$out"/hordeline.* | tail -1 | cut -f1) KB of module and data)"

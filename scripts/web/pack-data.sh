@@ -1,7 +1,8 @@
 #!/bin/sh
 # The files the web edition packs with its page, laid out as the program looks for them:
-# data/ as it is, and the two fonts at their Debian paths, the Chinese one reduced to the
-# glyphs that the game's texts use (every character outside ASCII in data/ and the sources).
+# data/ as it is, and the fonts at their Debian paths reduced to the glyphs that the game's texts
+# use (every character outside ASCII in data/ and the sources; ASCII and Latin-1 for the Latin
+# faces).
 # Usage: scripts/web/pack-data.sh OUT_FOLDER
 set -eu
 out=$1
@@ -18,7 +19,6 @@ python=/usr/bin/python3
 rm -rf "$out.new"
 mkdir -p "$out.new$latin" "$out.new$(dirname "$cjk")"
 cp -R "$root/data" "$out.new/data"
-cp "$latin/DejaVuSans.ttf" "$latin/DejaVuSans-Bold.ttf" "$out.new$latin/"
 "$python" - "$root" > "$out.new/glyphs.txt" <<'PY'
 import pathlib, sys
 root = pathlib.Path(sys.argv[1])
@@ -31,5 +31,10 @@ print("".join(sorted(chars)))
 PY
 "$python" -m fontTools.subset "$cjk" --font-number=0 --text-file="$out.new/glyphs.txt" --output-file="$out.new$cjk" \
     --layout-features='*' --no-hinting
+# The Latin faces keep printable ASCII and Latin-1 besides: numbers and names are built at run time.
+for face in DejaVuSans DejaVuSans-Bold; do
+    "$python" -m fontTools.subset "$latin/$face.ttf" --text-file="$out.new/glyphs.txt" \
+        --unicodes=U+0020-007E,U+00A0-00FF --layout-features='*' --output-file="$out.new$latin/$face.ttf"
+done
 rm -rf "$out"
 mv "$out.new" "$out"

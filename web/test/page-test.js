@@ -71,6 +71,7 @@ async function storedLevel(page) {
     await new Promise((r) => setTimeout(r, 1500));  // the next level's screen
     await page.screenshot({ path: path.join(out, 'web-after-level.png') });
     const levelBefore = await storedLevel(page);
+    const pageBytes = transferred;  // the first load and what the game fetched since
 
     await page.reload({ waitUntil: 'load' });
     await page.waitForFunction(() => window.hordeline && window.hordeline.firstFrame, { timeout: timeoutMs });
@@ -81,7 +82,7 @@ async function storedLevel(page) {
 
     console.log(JSON.stringify({
       outcome: report.outcomes[0], firstFrameMs: Math.round(firstFrameMs), fps: Math.round(fps * 10) / 10,
-      levelSeconds: Math.round(levelMs / 100) / 10, transferredBytes: transferred,
+      levelSeconds: Math.round(levelMs / 100) / 10, transferredBytes: pageBytes,
       storedLevelBefore: levelBefore, storedLevelAfterReload: levelAfter,
       pageErrors: errors.concat(report.errors, reloadErrors),
     }));
