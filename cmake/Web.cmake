@@ -96,7 +96,7 @@ foreach(lib ${HL_WEB_LIBS})
   list(APPEND hl_link "--js-library=${lib}")
 endforeach()
 target_link_options(hordeline PRIVATE ${hl_link})
-set_target_properties(hordeline PROPERTIES LINK_DEPENDS "${HL_WEB_LIBS}")
+set_target_properties(hordeline PROPERTIES LINK_DEPENDS "${HL_WEB_LIBS};${HL_WEB_DATA}.stamp")
 
 # The crowd's benchmark as WebAssembly, for the comparison under node (`cmake --build ... --target
 # crowd_bench`, run with HL_WEB_MODULE=crowd_bench.js node hordeline-node.js): Google Benchmark's

@@ -36,5 +36,11 @@ for face in DejaVuSans DejaVuSans-Bold; do
     "$python" -m fontTools.subset "$latin/$face.ttf" --text-file="$out.new/glyphs.txt" \
         --unicodes=U+0020-007E,U+00A0-00FF --layout-features='*' --output-file="$out.new$latin/$face.ttf"
 done
-rm -rf "$out"
-mv "$out.new" "$out"
+# The module is linked again only when what it packs changed ($out.stamp is its dependency).
+if [ -d "$out" ] && diff -r -q "$out" "$out.new" >/dev/null 2>&1; then
+    rm -rf "$out.new"
+else
+    rm -rf "$out"
+    mv "$out.new" "$out"
+    touch "$out.stamp"
+fi
