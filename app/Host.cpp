@@ -14,6 +14,8 @@
 
 #include "Autoplay.h"
 #include "DataPath.h"
+#include "Frame.h"
+#include "Language.h"
 #include "SaveSession.h"
 #include "Scenario.h"
 #include "StateDumpFile.h"
@@ -33,7 +35,6 @@ namespace hl {
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int64_t kDefaultFrameCap = 36000;  // ten minutes at 60 frames a second
 
 void PrintErrors(const DataErrors& errors, std::ostream& err) {
@@ -132,17 +133,16 @@ int Play(const Options& options, const SceneDocument& doc, const TemplateLibrary
 
     int64_t frames = 0;
     auto stepFrame = [&] {
-        if (window) window->BeginFrame(scene);
-        scene.Step(window ? window->FrameTime() : kFrameTime);
+        RunFrame(scene, window.get());
         ++frames;
-        if (window) window->EndFrame(scene);
     };
 
     int status = kExitOk;
     const char* ending = "";
     bool autoplayed = false;
     if (scenario) {
-        ScenarioContext context{scene, templates, stepFrame, [&] { return scene.quitRequested(); }};
+        ScenarioContext context{scene, templates, stepFrame, [&] { return scene.quitRequested(); },
+                                [&out](const std::string& line) { out << line << '\n'; }};
         std::string failure;
         if (!scenario->Run(context, failure)) {
             err << failure << '\n';
@@ -152,9 +152,9 @@ int Play(const Options& options, const SceneDocument& doc, const TemplateLibrary
             ending = " (scenario done)";
         }
     } else if (!options.headless && !options.frames && !options.seconds) {
-        // The player's run: until Escape or the window's close.
+        // The player's run: until the window's close or the pause panel's quit.
         window->Play(scene, stepFrame, out, err, options.levelsGiven ? options.levels : 0);
-        ending = " (the window closed)";
+        ending = " (the player quit)";
     } else if (options.headless && !options.frames && !options.seconds && CanAutoplay(scene)) {
         // The game scene with no run length: play its levels; the driver prints the summary.
         RunAutoplay(scene, options.levels, stepFrame, out, err);
@@ -214,8 +214,11 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
     RegisterPlatformTypes(registry);
     RegisterGameTypes(registry);
 
-    // Everything is read and checked before anything runs.
+    // Everything is read and checked before anything runs; the texts first, as the scene's
+    // files name theirs by key.
     DataErrors errors;
+    std::unique_ptr<StringTable> strings = LoadStrings(options.lang, errors);
+    ScopedStringTable installStrings(strings.get());
     const std::string scenePath = FindDataFile(options.scene);
     std::unique_ptr<SceneDocument> doc = SceneDocument::Read(scenePath, errors);
     if (doc)
@@ -236,7 +239,7 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
         }
     }
     TemplateLibrary templates;
-    if (doc && errors.empty()) templates.Load(doc->TemplateFiles(), errors);
+    if (doc && strings && errors.empty()) templates.Load(doc->TemplateFiles(), errors);
     if (!errors.empty() || !doc) {
         PrintErrors(errors, err);
         return kExitBadInput;

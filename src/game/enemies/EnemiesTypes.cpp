@@ -90,7 +90,8 @@ void RegisterEnemiesTypes(TypeRegistry& registry) {
         .Method("RemoveEnemy", &EnemySpawner::RemoveEnemy)
         .Method("ResetAnimations", &EnemySpawner::ResetAnimations)
         .Method("SetFinishSettings", &EnemySpawner::SetFinishSettings)
-        .Method("AddCollectableEnemy", &EnemySpawner::AddCollectableEnemy);
+        .Method("AddCollectableEnemy", &EnemySpawner::AddCollectableEnemy)
+        .Method("AddOldEnemies", &EnemySpawner::AddOldEnemies);
 
     registry.Type<EnemyGroupSpawner>("EnemyGroupSpawner")
         .Field("enemyPrefabs", &EnemyGroupSpawner::enemyPrefabs)
@@ -109,7 +110,9 @@ void RegisterEnemiesTypes(TypeRegistry& registry) {
         .Field("enemySpawnT", &EnemyBridgeSystem::enemySpawnT)
         .Field("spawnCount", &EnemyBridgeSystem::spawnCount)
         .Field("enemyList", &EnemyBridgeSystem::enemyList)
-        .Field("isSuicide", &EnemyBridgeSystem::isSuicide);
+        .Field("isSuicide", &EnemyBridgeSystem::isSuicide)
+        // Its first frame: a new list and, one frame later, its zombies.
+        .Method("Start", &EnemyBridgeSystem::Start);
 
     registry.Type<EnemyTruckController>("EnemyTruckController")
         .Field("enemyPrefab", &EnemyTruckController::enemyPrefab)

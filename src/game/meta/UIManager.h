@@ -12,6 +12,7 @@ namespace hl {
 
 class Image;
 class Text;
+class TypeRegistry;
 
 // Owns the screen panels: switches them as a level starts and ends, works out what the level
 // pays, keeps the gold display in step with the stored gold, stores the sound and vibration
@@ -93,6 +94,10 @@ class UIManager final : public Component {
     static std::string FormatMultiplier(float multiplier);
 
   private:
+    // The routines and rewarded callbacks stay private to the game; scenarios reach them
+    // through the registration.
+    friend void RegisterMetaTypes(TypeRegistry& registry);
+
     // Earnings: earnPerLevel x level number + the stored income level (0 when absent).
     int LevelEarnings(int earnPerLevel) const;
     Routine OpenLevelEndPanels(bool isSuccess, int finishValue);
