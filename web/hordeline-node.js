@@ -30,7 +30,7 @@ async function main() {
     locateFile: (file) => path.join(path.dirname(program), file),
     preRun: [(m) => {
       m.ENV.HORDELINE_DATA = '/data';
-      for (const name of ['HOME', 'XDG_DATA_HOME']) if (process.env[name]) m.ENV[name] = process.env[name];
+      for (const name of ['HOME', 'XDG_DATA_HOME', 'LC_ALL', 'LC_MESSAGES', 'LANG']) if (process.env[name]) m.ENV[name] = process.env[name];
       // The machine's folders at their own paths, so that file names on the command line
       // (scripts, dumps, the save folder) mean what they mean to the shell. The packed data
       // and fonts keep /data and /usr.

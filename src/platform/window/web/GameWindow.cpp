@@ -1,5 +1,5 @@
 // The web edition's window: the page's canvas (#canvas) with a WebGL 2 context through
-// emscripten's HTML5 API. Touch, mouse and keys become WindowEvents as on the desktop: one
+// emscripten's HTML5 API. Touch, mouse, keys and focus become WindowEvents as on the desktop: one
 // pointer (the first finger down until it lifts, or the left mouse button), in drawable pixels
 // with y up. The canvas's pixels follow its size on the page times the device pixel ratio.
 #include "platform/window/GameWindow.h"
@@ -105,6 +105,23 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     return EM_FALSE;
 }
 
+// The page losing the keyboard or being hidden (another tab, another app on a phone) is the
+// window losing its focus.
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
+    WindowEvent e;
+    e.kind = type == EMSCRIPTEN_EVENT_BLUR ? WindowEvent::Kind::FocusLost
+                                           : WindowEvent::Kind::FocusGained;
+    Page().pending.push_back(e);
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    WindowEvent ev;
+    ev.kind = e->hidden ? WindowEvent::Kind::FocusLost : WindowEvent::Kind::FocusGained;
+    Page().pending.push_back(ev);
+    return EM_FALSE;
+}
+
 // The canvas's drawable size from its size on the page.
 void FitCanvas() {
     PageInput& p = Page();
@@ -149,12 +166,16 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings&, std::string&
     emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, OnKey);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
     auto w = std::unique_ptr<GameWindow>(new GameWindow());
     w->context_ = reinterpret_cast<void*>(static_cast<intptr_t>(context));
     return w;
 }
 
 GameWindow::~GameWindow() {
+    static_cast<void>(window_);  // the desktop's SDL window: none on a page
     if (context_)
         emscripten_webgl_destroy_context(
             static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<intptr_t>(context_)));
