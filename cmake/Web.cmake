@@ -72,10 +72,10 @@ file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/game ${PROJECT_BINARY_DIR}/include/ga
 target_include_directories(hordeline_game PUBLIC ${PROJECT_BINARY_DIR}/include/game)
 target_link_libraries(hordeline_game PUBLIC hordeline_platform)
 
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
+file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
 list(FILTER APP_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(hordeline_app STATIC ${APP_SOURCES})
-target_include_directories(hordeline_app PUBLIC app)
+target_include_directories(hordeline_app PUBLIC app app/host app/automation app/tools)
 target_link_libraries(hordeline_app PUBLIC hordeline_game)
 target_compile_definitions(hordeline_app PUBLIC HORDELINE_VERSION="${PROJECT_VERSION}")
 
@@ -84,7 +84,7 @@ target_compile_definitions(hordeline_app PUBLIC HORDELINE_VERSION="${PROJECT_VER
 # for the browser's next frame and a store write for its commit.
 set(HL_WEB_DATA "${PROJECT_BINARY_DIR}/web-data" CACHE PATH "the folder packed as /data")
 file(GLOB HL_WEB_LIBS CONFIGURE_DEPENDS src/platform/*/web/*.js)
-add_executable(hordeline app/main.cpp)
+add_executable(hordeline app/host/main.cpp)
 target_link_libraries(hordeline PRIVATE hordeline_app)
 set(hl_link
   -fexceptions -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=[hl_store_open,hl_store_write,hl_window_next_frame]" -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1

@@ -5,7 +5,8 @@
 #     run touches no code that differs between the builds; levels 2 and 3 part after a minute
 #     of play, where the two Bullet builds part, so only their outcomes are compared).
 #  2. --script and --dump-state under node: a scenario presses Start, steers and dumps.
-#  3. headless Chromium opens the page from a local server (web/test/page-test.js).
+#  3. the store under node: a damaged save.json, a write that fails.
+#  4. headless Chromium opens the page from a local server (web/test/page-test.js).
 # Usage: scripts/web/test-web.sh WEB_DIR NATIVE_BUILD_DIR
 set -eu
 web=$(cd "$1" && pwd)
@@ -56,6 +57,20 @@ JSON
     fail "the scenario failed under node: $(cat "$work/scripted.txt")"
 [ -s "$work/scripted.json" ] && [ -s "$work/end.json" ] || fail "the scenario's dumps are missing"
 grep -q '"objects"' "$work/end.json" || fail "the state dump holds no objects"
+
+echo "test-web: the store under node: a damaged file is kept aside, a failed write is not silent"
+mkdir -p "$work/damaged"
+printf '{"LevelCounter": ' >"$work/damaged/save.json"
+node "$web/hordeline-node.js" --headless --frames 5 --save-dir "$work/damaged" >"$work/damaged.txt" 2>&1 ||
+    fail "a damaged store stopped the game: $(cat "$work/damaged.txt")"
+grep -q 'is damaged (not JSON); it is kept as' "$work/damaged.txt" || fail "no notice of the damaged store"
+[ "$(cat "$work/damaged/save.json.corrupt-"*)" = '{"LevelCounter": ' ] || fail "the damaged store was not kept as it was"
+mkdir -p "$work/unwritable/save.json.new"  # each write's temporary file cannot be made
+status=0
+node "$web/hordeline-node.js" --headless --levels 1 --save-dir "$work/unwritable" >"$work/unwritable.txt" 2>&1 ||
+    status=$?
+[ "$status" -eq 4 ] || fail "unsaved progress ended with status $status, not 4"
+grep -q '^store: progress lost' "$work/unwritable.txt" || fail "no message naming the unsaved progress"
 
 echo "test-web: the page in headless Chromium"
 (cd "$web/test-tools" && npm ci --no-audit --no-fund --loglevel=error >/dev/null) ||
