@@ -30,11 +30,11 @@ for folder, patterns in (("data", ("*.json",)), ("src/game", ("*.cpp", "*.h")), 
 print("".join(sorted(chars)))
 PY
 "$python" -m fontTools.subset "$cjk" --font-number=0 --text-file="$out.new/glyphs.txt" --output-file="$out.new$cjk" \
-    --layout-features='*' --no-hinting
+    --layout-features='*' --no-hinting --drop-tables+=FFTM
 # The Latin faces keep printable ASCII and Latin-1 besides: numbers and names are built at run time.
 for face in DejaVuSans DejaVuSans-Bold; do
     "$python" -m fontTools.subset "$latin/$face.ttf" --text-file="$out.new/glyphs.txt" \
-        --unicodes=U+0020-007E,U+00A0-00FF --layout-features='*' --output-file="$out.new$latin/$face.ttf"
+        --unicodes=U+0020-007E,U+00A0-00FF --layout-features='*' --drop-tables+=FFTM --output-file="$out.new$latin/$face.ttf"
 done
 # The module is linked again only when what it packs changed ($out.stamp is its dependency).
 if [ -d "$out" ] && diff -r -q "$out" "$out.new" >/dev/null 2>&1; then
