@@ -61,6 +61,17 @@ async function storedLevel(page) {
     const f1 = await page.evaluate(() => [window.hordeline.frames, performance.now()]);
     const fps = (f1[0] - f0[0]) / ((f1[1] - f0[1]) / 1000);
     await page.screenshot({ path: path.join(out, 'web-playing.png') });
+    // The frame holds a picture, not one colour: distinct colours in a grid of samples.
+    const colours = await page.evaluate(() => {
+      const game = document.getElementById('canvas'), c = document.createElement('canvas');
+      c.width = 64; c.height = 64;
+      const g = c.getContext('2d');
+      g.drawImage(game, 0, 0, 64, 64);
+      const d = g.getImageData(0, 0, 64, 64).data, seen = new Set();
+      for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 4) + ',' + (d[i + 1] >> 4) + ',' + (d[i + 2] >> 4));
+      return seen.size;
+    });
+    if (colours < 8) fail('the game\'s frame is nearly one colour (' + colours + ' colours)');
 
     await page.waitForFunction(() => window.hordeline.outcomes.length > 0 || window.hordeline.errors.length > 0,
                                { timeout: timeoutMs, polling: 500 });
@@ -82,7 +93,7 @@ async function storedLevel(page) {
 
     console.log(JSON.stringify({
       outcome: report.outcomes[0], firstFrameMs: Math.round(firstFrameMs), fps: Math.round(fps * 10) / 10,
-      levelSeconds: Math.round(levelMs / 100) / 10, transferredBytes: pageBytes,
+      levelSeconds: Math.round(levelMs / 100) / 10, frameColours: colours, transferredBytes: pageBytes,
       storedLevelBefore: levelBefore, storedLevelAfterReload: levelAfter,
       pageErrors: errors.concat(report.errors, reloadErrors),
     }));

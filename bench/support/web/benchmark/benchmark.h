@@ -99,8 +99,12 @@ inline int RunAll() {
                 if (!error.empty() || seconds >= 1.0 || n >= (int64_t{1} << 30)) break;
                 n = seconds < 0.01 ? n * 10 : static_cast<int64_t>(n * 1.2 / seconds) + 1;
             }
-            const double scale = b->unit == kMillisecond ? 1e3 : b->unit == kMicrosecond ? 1e6 : 1e9;
-            const char* unit = b->unit == kMillisecond ? "ms" : b->unit == kMicrosecond ? "us" : "ns";
+            const double scale = b->unit == kMillisecond   ? 1e3
+                                 : b->unit == kMicrosecond ? 1e6
+                                                           : 1e9;
+            const char* unit = b->unit == kMillisecond   ? "ms"
+                               : b->unit == kMicrosecond ? "us"
+                                                         : "ns";
             std::printf("%s/%lld %12.3f %s %10lld", b->name.c_str(), static_cast<long long>(arg),
                         seconds / static_cast<double>(n) * scale, unit, static_cast<long long>(n));
             for (const auto& [k, v] : counters) std::printf(" %s=%g", k.c_str(), v);
@@ -115,5 +119,6 @@ inline int RunAll() {
 
 #define HL_BENCH_CAT2(a, b) a##b
 #define HL_BENCH_CAT(a, b) HL_BENCH_CAT2(a, b)
-#define BENCHMARK(fn) \
-    static ::benchmark::Benchmark* HL_BENCH_CAT(hl_bench_, __LINE__) = ::benchmark::Register(#fn, fn)
+#define BENCHMARK(fn)                                                  \
+    static ::benchmark::Benchmark* HL_BENCH_CAT(hl_bench_, __LINE__) = \
+        ::benchmark::Register(#fn, fn)

@@ -30,9 +30,9 @@ MixerAudioDevice::~MixerAudioDevice() = default;
 MixerAudioDevice::Sound MixerAudioDevice::Convert(const AudioClip& clip) {
     Sound s;
     const int frames = static_cast<int>(clip.samples.size()) / std::max(clip.channels, 1);
-    const int id = frames > 0 ? hl_audio_clip(clip.samples.data(), frames, clip.channels,
-                                              clip.sampleRate)
-                              : -1;
+    const int id = frames > 0
+                       ? hl_audio_clip(clip.samples.data(), frames, clip.channels, clip.sampleRate)
+                       : -1;
     // The bridge's buffer number stands where the mixer's chunk stands on the desktop.
     s.pcm.assign(reinterpret_cast<const uint8_t*>(&id), reinterpret_cast<const uint8_t*>(&id + 1));
     return s;

@@ -17,6 +17,6 @@ unsigned hl_nav_nearest(int mesh, const float* p, const float* extents, float* o
 unsigned hl_nav_move(int mesh, unsigned poly, const float* start, const float* end, float* out);
 int hl_nav_straight(int mesh, unsigned fromPoly, const float* start, const float* end,
                     unsigned toPoly);
-int hl_nav_path(int mesh, unsigned fromPoly, unsigned toPoly, const float* start,
-                const float* end, float* out, int max, int* partial);
+int hl_nav_path(int mesh, unsigned fromPoly, unsigned toPoly, const float* start, const float* end,
+                float* out, int max, int* partial);
 }

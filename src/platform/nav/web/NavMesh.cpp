@@ -63,8 +63,8 @@ NavPathStatus NavMesh::Corners(const NavPoint& from, const NavPoint& to,
     const float end[3] = {to.position.x, to.position.y, to.position.z};
     float straight[kMaxCorners * 3];
     int partial = 0;
-    const int n = hl_nav_path(mesh_->id, from.poly, to.poly, start, end, straight, kMaxCorners,
-                              &partial);
+    const int n =
+        hl_nav_path(mesh_->id, from.poly, to.poly, start, end, straight, kMaxCorners, &partial);
     if (n <= 0) return NavPathStatus::Invalid;
     corners.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)

@@ -7,14 +7,14 @@
 // matrix (as Bullet's group and mask) plus Bullet's own rule that static and kinematic objects
 // never pair; same-body pairs cannot occur. Bullet mode (a benchmark's alternative) finds
 // touching pairs by whole object and has no sweep here.
+#include "platform/physics/SolverBackend.h"
+
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include <emscripten.h>
-
-#include "platform/physics/SolverBackend.h"
 
 extern "C" {
 // Children: 14 floats each (kind, half extents, radius, half segment, axis, local position,
@@ -89,8 +89,8 @@ int Bits16(uint32_t mask) {
 
 struct SolverBackend::Impl {
     struct Object {
-        int id = -1;     // in the bridge
-        Pose offset{};   // body of one collider: its shape from the body
+        int id = -1;    // in the bridge
+        Pose offset{};  // body of one collider: its shape from the body
         std::vector<int> colliders;
         int body = -1;
         bool isBody = false;
@@ -213,7 +213,8 @@ void SolverBackend::ApplyBodyFlags(int body) {
     float threshold = 0, radius = 0;
     if (rec.continuous && o->response) {
         float inner = std::numeric_limits<float>::max();
-        for (int c : o->colliders) inner = std::min(inner, m.state.colliders[c].shape.InnerRadius());
+        for (int c : o->colliders)
+            inner = std::min(inner, m.state.colliders[c].shape.InnerRadius());
         inner = std::max(inner, kMinSize);
         threshold = inner * 0.5f;
         radius = inner * 0.8f;

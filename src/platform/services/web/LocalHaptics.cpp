@@ -35,7 +35,7 @@ void LocalHaptics::Play(HapticPattern pattern) {
     log_.Write("haptics", Json{{"pattern", HapticPatternName(pattern)}});
     EM_ASM(
         {
-            if (typeof navigator === 'object' && navigator.vibrate)
+            if (typeof navigator != 'undefined' && navigator.vibrate)
                 navigator.vibrate(JSON.parse(UTF8ToString($0)));
         },
         Pattern(pattern));

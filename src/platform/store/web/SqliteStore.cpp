@@ -55,8 +55,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& folder, std::s
     notice.clear();
     error.clear();
     char noticeBuf[512] = {0}, errorBuf[512] = {0};
-    char* text = hl_store_open(folder.c_str(), noticeBuf, sizeof noticeBuf, errorBuf,
-                               sizeof errorBuf);
+    char* text =
+        hl_store_open(folder.c_str(), noticeBuf, sizeof noticeBuf, errorBuf, sizeof errorBuf);
     notice = noticeBuf;
     if (!text) {
         error = errorBuf;

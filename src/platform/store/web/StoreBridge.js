@@ -94,6 +94,51 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The web SaveFolderLock under node: `save.lock` made exclusively, holding the process id;
+  // a page holds no lock (0).
+  hl_lock_take: function (folderPtr, error, errorSize, held) {
+    if (!ENVIRONMENT_IS_NODE) return 0;
+    var fs = require('fs'), path = require('path'), folder = UTF8ToString(folderPtr);
+    var file = path.join(folder, 'save.lock');
+    var fail = function(text) { stringToUTF8(text, error, errorSize); return -1; };
+    try {
+        fs.mkdirSync(folder, {recursive : true});
+    } catch (e) {
+        return fail('cannot make the save folder ' + folder + ': ' + e.message);
+    }
+    for (var attempt = 0; attempt < 2; ++attempt) {
+        try {
+            var fd = fs.openSync(file, 'wx');
+            fs.writeSync(fd, String(process.pid));
+            fs.closeSync(fd);
+            globalThis.hlLocks = globalThis.hlLocks || [];
+            globalThis.hlLocks.push(file);
+            process.on('exit', function() { try { fs.unlinkSync(file); } catch (e) {} });
+            return globalThis.hlLocks.length;
+        } catch (e) {
+            if (e.code !== 'EEXIST') return fail('cannot make ' + file + ': ' + e.message);
+        }
+        var pid = parseInt(fs.readFileSync(file, 'utf8'), 10), alive = false;
+        if (pid > 0 && pid !== process.pid) {
+            try { process.kill(pid, 0); alive = true; } catch (e) { alive = e.code === 'EPERM'; }
+        } else if (pid === process.pid) {
+            alive = true;
+        }
+        if (alive) {
+            HEAP32[held >> 2] = 1;
+            return fail('the save folder ' + folder + ' is in use by another game (process ' + pid + ')');
+        }
+        fs.unlinkSync(file);  // its game is gone
+    }
+    return fail('cannot take ' + file);
+  },
+
+  hl_lock_drop: function (lock) {
+    if (!lock || !globalThis.hlLocks || !globalThis.hlLocks[lock - 1]) return;
+    try { require('fs').unlinkSync(globalThis.hlLocks[lock - 1]); } catch (e) {}
+    globalThis.hlLocks[lock - 1] = null;
+  },
+
   hl_store_open__deps: ['$HlStore', 'malloc'],
   hl_store_open: function (folderPtr, notice, noticeSize, error, errorSize) {
     var folder = UTF8ToString(folderPtr);

@@ -98,8 +98,8 @@ std::string KeyName(const EmscriptenKeyboardEvent* e) {
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (e->repeat) return EM_TRUE;
     WindowEvent ev;
-    ev.kind = type == EMSCRIPTEN_EVENT_KEYDOWN ? WindowEvent::Kind::KeyDown
-                                               : WindowEvent::Kind::KeyUp;
+    ev.kind =
+        type == EMSCRIPTEN_EVENT_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp;
     ev.key = KeyName(e);
     Page().pending.push_back(ev);
     return EM_FALSE;
@@ -150,7 +150,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings&, std::string&
     attrs.depth = EM_TRUE;
     attrs.antialias = EM_FALSE;
     attrs.preserveDrawingBuffer = EM_TRUE;  // screenshots read the frame after it is shown
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kCanvas, &attrs);
     if (context <= 0) {
         error = "window: no WebGL 2 context on the page's canvas";
         return nullptr;
