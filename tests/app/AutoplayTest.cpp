@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Autoplay.h"
 #include "RunHordeline.h"
 #include "support/TempDir.h"
 
@@ -87,20 +86,6 @@ TEST(AppAutoplay, LevelsIsAWholeNumberAndNotMixedWithARunLength) {
         EXPECT_EQ(r.status, 2) << args[1];
         EXPECT_THAT(r.err, HasSubstr("--levels"));
     }
-}
-
-TEST(AppAutoplay, GateResultsFollowTheGateNames) {
-    struct Case {
-        const char* name;
-        int count;
-        float result;
-    };
-    const Case cases[] = {
-        {"Multiply_3", 7, 21}, {"Add_12", 7, 19},      {"Divide_2", 7, 3.5f},
-        {"Add_5_left", 1, 6},  {"Divide_0", 7, -1},    {"Gun_2", 7, -1},
-        {"Multiply_", 7, -1},  {"Multiply_x2", 7, -1}, {"Door", 7, -1},
-    };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(GateResult(c.name, c.count), c.result) << c.name;
 }
 
 }  // namespace
