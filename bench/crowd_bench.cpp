@@ -88,9 +88,8 @@ void BM_CrowdFiring(benchmark::State& state) {
     times.Reserve(100000);
     const long long allocations = bench::Allocations();
     for (auto _ : state) state.SetIterationTime(times.Time(frame));
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::Allocations() - allocations) /
-        static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocations) /
+                                         static_cast<double>(state.iterations());
     state.counters["median_ms"] = times.Median() * 1e3;
     Medians()[members].push_back(times.Median() * 1e3);
     int flying = 0;
@@ -102,7 +101,12 @@ void BM_CrowdFiring(benchmark::State& state) {
     Scene::SetCurrent(nullptr);
 }
 
-BENCHMARK(BM_CrowdFiring)->Arg(50)->Arg(200)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdFiring)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 double MedianOf(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -119,8 +123,9 @@ int main(int argc, char** argv) {
     // Over the repetitions, the median of each run's median frame.
     const double small = MedianOf(Medians()[200]), big = MedianOf(Medians()[800]);
     if (small > 0 && big > 0)
-        std::printf("\ncrowd step, median frame: 200 members %.3f ms, 800 members %.3f ms, "
-                    "ratio 800/200 %.2f\n",
-                    small, big, big / small);
+        std::printf(
+            "\ncrowd step, median frame: 200 members %.3f ms, 800 members %.3f ms, "
+            "ratio 800/200 %.2f\n",
+            small, big, big / small);
     return 0;
 }

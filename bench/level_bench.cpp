@@ -78,10 +78,7 @@ void BM_BigLevelStep(benchmark::State& state) {
     ReportFrames(state, times, bench::Allocations() - before);
     ReportLoad(state, session);
 }
-BENCHMARK(BM_BigLevelStep)
-    ->Iterations(kPeakFrames)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigLevelStep)->Iterations(kPeakFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_BigLevelCollect(benchmark::State& state) {
     bench::HiddenWindow& gl = bench::TheHiddenWindow();

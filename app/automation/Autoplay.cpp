@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ostream>
@@ -142,23 +141,6 @@ void BuyUpgrades(Scene& scene, const std::function<void()>& stepFrame, AutoplayT
 }
 
 }  // namespace
-
-float GateResult(const std::string& name, int count) {
-    const size_t under = name.find('_');
-    if (under == std::string::npos) return -1;
-    const std::string kind = name.substr(0, under);
-    const size_t end = name.find('_', under + 1);
-    const std::string digits =
-        name.substr(under + 1, end == std::string::npos ? end : end - under - 1);
-    int n = 0;
-    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size()) return -1;
-    const auto c = static_cast<float>(count);
-    if (kind == "Multiply") return c * static_cast<float>(n);
-    if (kind == "Add") return c + static_cast<float>(n);
-    if (kind == "Divide" && n != 0) return c / static_cast<float>(n);
-    return -1;
-}
 
 bool CanAutoplay(const Scene& scene) {
     return scene.FindObjectOfType<GameManager>(true) != nullptr;

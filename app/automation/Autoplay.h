@@ -6,7 +6,6 @@
 #include <array>
 #include <functional>
 #include <iosfwd>
-#include <string>
 
 namespace hl {
 
@@ -49,9 +48,5 @@ void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame
 // levels in 2.1 s, 140x real time") and what the gold did. Returns the number of levels played.
 int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
                 std::ostream& err, bool buyUpgrades = true);
-
-// What a gate named "Multiply_n", "Divide_n" or "Add_n" makes of a crowd of `count`; -1 for any
-// other name (and for a "Divide_0").
-float GateResult(const std::string& name, int count);
 
 }  // namespace hl

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Autoplay.h"
 #include "game/crowd/CharacterParent.h"
 #include "game/crowd/DoorSystem.h"
 #include "game/flow/LevelController.h"
+#include "game/level/GateRule.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -97,7 +97,9 @@ float AutoplaySteering::Target(const Scene& scene, const CharacterParent& crowd)
             const Vector3 p = frame->InverseTransformPoint(door->transform().position());
             if (p.z < z0) continue;
             groupZ = std::min(groupZ, p.z);
-            const float result = GateResult(door->name, crowd.characterCount);
+            const std::optional<Gate> gate = ReadGate(door->name);
+            if (!gate) continue;
+            const auto result = static_cast<float>(ApplyGate(*gate, crowd.characterCount));
             if (result > bestResult) {
                 bestResult = result;
                 bestX = p.x;

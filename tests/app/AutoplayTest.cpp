@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Autoplay.h"
 #include "RunHordeline.h"
 #include "support/TempDir.h"
 
@@ -43,8 +42,9 @@ TEST(AppAutoplay, PlaysThreeLevelsLogsThemAndRepeatsWithTheSameSeed) {
                                  "crowd [0-9]+, zombies killed [0-9]+"));
     EXPECT_THAT(lines[3], MatchesRegex("headless: 3 levels in .* s, [0-9]+x real time"));
     // Levels 1 to 3 pay 11, 21 and 31, all banked; no upgrade is affordable before level 4.
-    EXPECT_EQ(lines[4], "economy: 63 gold earned, 0 spent on 0 upgrades (manpower 0, income 0, "
-                        "boss 0), 63 left");
+    EXPECT_EQ(lines[4],
+              "economy: 63 gold earned, 0 spent on 0 upgrades (manpower 0, income 0, "
+              "boss 0), 63 left");
 
     // Each level opens with "started" and closes with "completed" or "failed", in turn.
     std::vector<std::string> flow;
@@ -87,20 +87,6 @@ TEST(AppAutoplay, LevelsIsAWholeNumberAndNotMixedWithARunLength) {
         EXPECT_EQ(r.status, 2) << args[1];
         EXPECT_THAT(r.err, HasSubstr("--levels"));
     }
-}
-
-TEST(AppAutoplay, GateResultsFollowTheGateNames) {
-    struct Case {
-        const char* name;
-        int count;
-        float result;
-    };
-    const Case cases[] = {
-        {"Multiply_3", 7, 21}, {"Add_12", 7, 19},      {"Divide_2", 7, 3.5f},
-        {"Add_5_left", 1, 6},  {"Divide_0", 7, -1},    {"Gun_2", 7, -1},
-        {"Multiply_", 7, -1},  {"Multiply_x2", 7, -1}, {"Door", 7, -1},
-    };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(GateResult(c.name, c.count), c.result) << c.name;
 }
 
 }  // namespace

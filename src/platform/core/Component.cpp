@@ -11,7 +11,6 @@ Component::~Component() {
     if (go_ && go_->scene()) go_->scene()->ForgetComponent(*this);
 }
 
-
 bool Component::isActiveAndEnabled() const {
     return enabled_ && go_ && go_->activeInHierarchy();
 }
@@ -34,8 +33,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         h.destroy();
         return {};
     }
-    auto state = std::allocate_shared<detail::RoutineState>(
-        detail::PooledAllocator<detail::RoutineState>());
+    auto state =
+        std::allocate_shared<detail::RoutineState>(detail::PooledAllocator<detail::RoutineState>());
     state->handle = h;
     state->owner = this;
     state->scene = go_->scene();
@@ -46,7 +45,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return RoutineHandle(state);
 }
 
-void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+void Component::StopRoutine(RoutineHandle& handle) {
+    handle.Stop();
+}
 
 void Component::StopAllRoutines() {
     // Stopping may run code that starts routines; the list keeps its room for the next show.

@@ -19,7 +19,7 @@ class Collider;
 struct TypeInfo;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -56,7 +56,7 @@ public:
     // scene's lists of enabled components.
     uint64_t attachOrder() const { return attachOrder_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend class TypeRegistry;

@@ -40,7 +40,9 @@ void Random::InitState(uint64_t seed) {
     if ((engine.s[0] | engine.s[1] | engine.s[2] | engine.s[3]) == 0) engine.s[0] = 1;
 }
 
-uint32_t Random::NextU32() { return engine.Next(); }
+uint32_t Random::NextU32() {
+    return engine.Next();
+}
 
 float Random::value() {
     // 24 bits over [0, 2^24 - 1] so that both 0 and 1 come out.
@@ -62,7 +64,12 @@ int Random::Range(int min, int max) {
 
 Vector3 Random::onUnitSphere() {
     for (;;) {
-        const Vector3 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        // One draw a statement: the order of a call's arguments is the compiler's choice, and
+        // a seed must give the same point on every build (z, y, x, as the first builds drew).
+        const float z = Range(-1.0f, 1.0f);
+        const float y = Range(-1.0f, 1.0f);
+        const float x = Range(-1.0f, 1.0f);
+        const Vector3 v(x, y, z);
         const float l2 = glm::dot(v, v);
         if (l2 > 1e-6f && l2 <= 1.0f) return v / std::sqrt(l2);
     }
@@ -70,14 +77,21 @@ Vector3 Random::onUnitSphere() {
 
 Vector3 Random::insideUnitSphere() {
     for (;;) {
-        const Vector3 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        // One draw a statement: the order of a call's arguments is the compiler's choice, and
+        // a seed must give the same point on every build (z, y, x, as the first builds drew).
+        const float z = Range(-1.0f, 1.0f);
+        const float y = Range(-1.0f, 1.0f);
+        const float x = Range(-1.0f, 1.0f);
+        const Vector3 v(x, y, z);
         if (glm::dot(v, v) <= 1.0f) return v;
     }
 }
 
 Vector2 Random::insideUnitCircle() {
     for (;;) {
-        const Vector2 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        const float y = Range(-1.0f, 1.0f);  // one draw a statement, as above
+        const float x = Range(-1.0f, 1.0f);
+        const Vector2 v(x, y);
         if (glm::dot(v, v) <= 1.0f) return v;
     }
 }

@@ -40,7 +40,7 @@ void Resume(RoutineState& state);
 }  // namespace detail
 
 class Routine {
-public:
+  public:
     struct promise_type {
         // Frames come from the block pool: a bullet starts a routine each time it is fired.
         static void* operator new(std::size_t bytes) { return detail::TakeBlock(bytes); }
@@ -66,14 +66,14 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(std::coroutine_handle<promise_type> h) : h_(h) {}
     std::coroutine_handle<promise_type> h_;
 };
 
 // Tells whether a started routine still runs, and stops it.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<detail::RoutineState> s) : s_(std::move(s)) {}
     bool IsRunning() const { return s_ && !s_->finished; }
@@ -81,7 +81,7 @@ public:
     // Safe from inside the routine itself: it ends at its next wait.
     void Stop();
 
-private:
+  private:
     std::shared_ptr<detail::RoutineState> s_;
 };
 
@@ -96,10 +96,16 @@ struct WaitAwaiter {
 
 // While Time::timeScale is 0 (a pause) only WaitRealtime ends; the other waits hold.
 // Scaled game time.
-inline WaitAwaiter Wait(float seconds) { return {detail::WaitKind::Seconds, seconds, {}}; }
+inline WaitAwaiter Wait(float seconds) {
+    return {detail::WaitKind::Seconds, seconds, {}};
+}
 // Unscaled time: runs on while timeScale is 0.
-inline WaitAwaiter WaitRealtime(float seconds) { return {detail::WaitKind::Realtime, seconds, {}}; }
-inline WaitAwaiter NextFrame() { return {detail::WaitKind::NextFrame, 0, {}}; }
+inline WaitAwaiter WaitRealtime(float seconds) {
+    return {detail::WaitKind::Realtime, seconds, {}};
+}
+inline WaitAwaiter NextFrame() {
+    return {detail::WaitKind::NextFrame, 0, {}};
+}
 // Checked once a frame in the routine phase.
 inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {detail::WaitKind::Until, 0, std::move(condition)};

@@ -45,8 +45,7 @@ void RoutineScheduler::File(StatePtr state) {
     }
 }
 
-void RoutineScheduler::TakeDue(std::vector<Timed>& queue, double now,
-                               std::vector<StatePtr>& out) {
+void RoutineScheduler::TakeDue(std::vector<Timed>& queue, double now, std::vector<StatePtr>& out) {
     while (!queue.empty() && now + kTimeEpsilon >= queue.front().wake) {
         std::pop_heap(queue.begin(), queue.end(), LaterWake);
         out.push_back(std::move(queue.back().state));

@@ -20,8 +20,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/GameObject.h"
 #include "platform/core/ComponentSet.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/UpdateList.h"
@@ -35,14 +35,14 @@ class Scene;
 // A per-scene engine service. Run is called for every phase of every frame, in creation order;
 // Clear when the scene is cleared (objects are gone by then).
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     virtual void Run(Phase, Scene&) {}
     virtual void Clear(Scene&) {}
 };
 
 class Scene {
-public:
+  public:
     // An asset scene holds templates: its objects are never activated, woken or stepped.
     explicit Scene(bool assets = false);
     ~Scene();
@@ -119,7 +119,7 @@ public:
     void CancelTimers(Component* owner);
     void StartRoutineState(const std::shared_ptr<detail::RoutineState>& state);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Transform;

@@ -11,7 +11,7 @@
 namespace hl {
 
 class Transform final : public Component {
-public:
+  public:
     Transform() = default;
 
     Vector3 localPosition() const { return lp_; }
@@ -59,10 +59,10 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     bool IsChildOf(const Transform* ancestor) const;
-    // A descendant by a path of names ("Body/Gun"), or null.
+    // A descendant by a path of names ("Body/Hand"), or null.
     Transform* Find(std::string_view path) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     // Its local values or its parent changed: its world values, and those below it, are found

@@ -254,9 +254,14 @@ std::deque<CachedMesh> gCache;  // most recent first
 
 std::vector<float> KeyOf(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles,
                          const NavBuildSettings& s) {
-    std::vector<float> key = {s.cellSize,     s.cellHeight,    s.agentRadius,
-                              s.agentHeight,  s.agentMaxClimb, s.agentMaxSlope,
-                              static_cast<float>(s.tileCells), static_cast<float>(walkable.size())};
+    std::vector<float> key = {s.cellSize,
+                              s.cellHeight,
+                              s.agentRadius,
+                              s.agentHeight,
+                              s.agentMaxClimb,
+                              s.agentMaxSlope,
+                              static_cast<float>(s.tileCells),
+                              static_cast<float>(walkable.size())};
     for (const auto* list : {&walkable, &obstacles})
         for (const NavBox& b : *list)
             key.insert(key.end(), {b.center.x, b.center.y, b.center.z, b.halfExtents.x,
@@ -287,8 +292,8 @@ dtNavMesh* Recall(const std::vector<float>& key, NavBuildStats& stats) {
                 return nullptr;
             }
             std::memcpy(data, tile.data(), tile.size());
-            if (dtStatusFailed(mesh->addTile(data, static_cast<int>(tile.size()),
-                                             DT_TILE_FREE_DATA, 0, nullptr))) {
+            if (dtStatusFailed(mesh->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA,
+                                             0, nullptr))) {
                 dtFree(data);
                 dtFreeNavMesh(mesh);
                 return nullptr;
@@ -404,9 +409,9 @@ dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<N
 
     // Each tile on whichever thread takes it next; each thread has its own Recast context.
     std::vector<TileData> built(tiles.size());
-    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1,
-                                                  std::min<unsigned>(kBuildThreads,
-                                                                     static_cast<unsigned>(tiles.size())));
+    const unsigned threads = std::clamp<unsigned>(
+        std::thread::hardware_concurrency(), 1,
+        std::min<unsigned>(kBuildThreads, static_cast<unsigned>(tiles.size())));
     std::atomic<size_t> next{0};
     auto work = [&] {
         BuildContext ctx;

@@ -127,7 +127,8 @@ struct ColliderRec {
     Prefetch(bodies[i].transform, kTransformBytes);
 }
 
-[[gnu::always_inline]] inline void PrefetchCollider(const std::vector<ColliderRec>& colliders, size_t i) {
+[[gnu::always_inline]] inline void PrefetchCollider(const std::vector<ColliderRec>& colliders,
+                                                    size_t i) {
     if (i >= colliders.size() || !colliders[i].collider) return;
     Prefetch(colliders[i].collider);
     Prefetch(colliders[i].object, 128);

@@ -208,8 +208,7 @@ void PhysicsWorld::Impl::ParkKinematics() {
         }
     }
     if (anyKinematic && anyDynamic) {
-        nearGrid.FindPairs(nearEntries, state.layers, TriggerGrid::Meet::MarkedWithUnmarked,
-                           pairs);
+        nearGrid.FindPairs(nearEntries, state.layers, TriggerGrid::Meet::MarkedWithUnmarked, pairs);
         for (const auto& [a, b] : pairs) {
             const TriggerGrid::Entry& k = nearEntries[a].marked ? nearEntries[b] : nearEntries[a];
             state.bodies[k.id].nearStep = stepCount;

@@ -38,8 +38,9 @@ void ForEachUiElement(const Scene& scene, const std::function<void(GameObject&, 
     scene.ForEachEnabled<Canvas>([&](Canvas& c) {
         if (c.isRootCanvas()) canvases.push_back(&c);
     });
-    std::stable_sort(canvases.begin() + static_cast<std::ptrdiff_t>(first), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(
+        canvases.begin() + static_cast<std::ptrdiff_t>(first), canvases.end(),
+        [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     const size_t last = canvases.size();
     struct Restore {
         std::vector<Canvas*>& list;

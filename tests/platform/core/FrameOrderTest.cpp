@@ -8,7 +8,7 @@ namespace {
 
 // Shows, hides or creates other objects from its Update.
 class Toggler : public Component {
-public:
+  public:
     std::string label;
     std::vector<GameObject*> show, hide;
     GameObject* parentForNew = nullptr;
@@ -27,7 +27,7 @@ public:
 };
 
 class FrameOrderTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         TypeRegistry::Get().Type<Toggler>("Toggler");
@@ -36,7 +36,8 @@ protected:
     std::vector<std::string> Entries(const std::string& suffix) const {
         std::vector<std::string> out;
         for (const std::string& e : Log())
-            if (e.size() > suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0)
+            if (e.size() > suffix.size() &&
+                e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0)
                 out.push_back(e.substr(0, e.size() - suffix.size()));
         return out;
     }
@@ -101,7 +102,8 @@ TEST_F(FrameOrderTest, ChangesDuringTheLoopActAsInOneListWalkedInOrder) {
 
 TEST_F(FrameOrderTest, EnabledListsHoldWhatIsShownInOrderAndAreKeptFromTheirFirstUse) {
     std::vector<Recorder*> recorders;
-    for (const char* name : {"a", "b", "c"}) recorders.push_back(AddRecorder(scene.CreateGameObject(name), name));
+    for (const char* name : {"a", "b", "c"})
+        recorders.push_back(AddRecorder(scene.CreateGameObject(name), name));
     GameObject* hiddenParent = scene.CreateGameObject("parent");
     hiddenParent->SetActive(false);
     GameObject* child = scene.CreateGameObject("child", &hiddenParent->transform());
@@ -138,7 +140,7 @@ TEST_F(FrameOrderTest, EnabledListsHoldWhatIsShownInOrderAndAreKeptFromTheirFirs
 
 // Logs when its wait is over.
 class Waiter : public Component {
-public:
+  public:
     Routine After(std::string label, float seconds) {
         co_await Wait(seconds);
         Log().push_back(label + ".Resume");

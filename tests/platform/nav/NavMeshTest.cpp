@@ -118,7 +118,8 @@ TEST_F(NavMeshTest, AMeshTakenAgainOrBuiltInPiecesIsTheSameMesh) {
         polygons = World().builtPolygons();
         ASSERT_TRUE(World().CalculatePath({0, 0, -90}, {35, 0, 135}, corners));
     };
-    int tiles = 0, polygons = 0, againTiles = 0, againPolygons = 0, freshTiles = 0, freshPolygons = 0;
+    int tiles = 0, polygons = 0, againTiles = 0, againPolygons = 0, freshTiles = 0,
+        freshPolygons = 0;
     std::vector<Vector3> path, againPath, freshPath;
     measure(true, tiles, polygons, path);
     measure(true, againTiles, againPolygons, againPath);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -19,7 +20,6 @@
 #include "platform/render/gl/SceneCollector.h"
 #include "platform/render/gl/WorldShader.h"
 #include "platform/render/ui/UiRenderer.h"
-#include "platform/core/Log.h"
 
 namespace hl {
 
@@ -266,14 +266,9 @@ void WorldRenderer::Collect(Scene& scene, int width, int height, float dt) {
     eye_ = Vector3(0, 0, 0);
     r.list.Clear();
     if (camera) {
-        const Transform* t = camera->transform();
-        eye_ = t->position();
-        const Matrix4 view = glm::lookAtLH(eye_, eye_ + t->forward(), t->up());
-        const Matrix4 projection =
-            glm::perspectiveLH_NO(glm::radians(camera->fieldOfView),
-                                  static_cast<float>(width) / static_cast<float>(height),
-                                  camera->nearClip, camera->farClip);
-        viewProjection_ = projection * view;
+        eye_ = camera->transform()->position();
+        viewProjection_ =
+            camera->ViewProjection(Vector2(static_cast<float>(width), static_cast<float>(height)));
         const float pixelsPerUnit =
             static_cast<float>(height) / (2 * std::tan(glm::radians(camera->fieldOfView) / 2));
         r.collector.Collect(scene, {viewProjection_, eye_, dt, pixelsPerUnit}, r.list);
@@ -385,7 +380,6 @@ void WorldRenderer::Draw(int width, int height) {
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-
     }
 
     if (r.ui) {
