@@ -435,6 +435,34 @@ void Scene::ForEachObject(const std::function<void(GameObject&)>& fn) const {
     for (GameObject* r : roots_) walk(*r);
 }
 
+bool Scene::WalkedBefore(const GameObject& a, const GameObject& b) {
+    if (&a == &b) return false;
+    auto depth = [](const Transform* t) {
+        int d = 0;
+        for (; t->parent(); t = t->parent()) ++d;
+        return d;
+    };
+    const Transform* ta = &a.transform();
+    const Transform* tb = &b.transform();
+    int da = depth(ta), db = depth(tb);
+    // An object comes before everything below it.
+    while (da > db) {
+        ta = ta->parent();
+        if (ta == tb) return false;
+        --da;
+    }
+    while (db > da) {
+        tb = tb->parent();
+        if (tb == ta) return true;
+        --db;
+    }
+    while (ta->parent() != tb->parent()) {
+        ta = ta->parent();
+        tb = tb->parent();
+    }
+    return ta->GetSiblingIndex() < tb->GetSiblingIndex();
+}
+
 GameObject* Scene::FindByName(std::string_view name) const {
     std::function<GameObject*(GameObject&)> walk = [&](GameObject& g) -> GameObject* {
         if (g.name == name) return &g;

@@ -77,6 +77,8 @@ class Scene {
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Depth first over every object, in hierarchy order.
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+    // Whether ForEachObject reaches a before b (both in the same scene).
+    static bool WalkedBefore(const GameObject& a, const GameObject& b);
     // The enabled components of type T on active objects, in order of attachment: what a
     // frame needs of the many objects, without walking the hidden and pooled ones. The list is
     // kept from the first call on (T must be a registered type). fn may enable and disable

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/ui/FontSet.h"
 #include "platform/render/ui/TextLayout.h"
+#include "platform/render/ui/TextLayoutCache.h"
 #include "platform/render/ui/UiPainter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -35,6 +36,15 @@ ScreenRect Bounds(const ScreenRect& r, const glm::mat3& xf) {
 
 std::vector<ScreenItem> LayOutCanvases(const Scene& scene, Vector2 screen, const FontSet& fonts) {
     std::vector<ScreenItem> items;
+    TextLayoutCache layouts(fonts);
+    LayOutCanvases(scene, screen, layouts, items);
+    return items;
+}
+
+void LayOutCanvases(const Scene& scene, Vector2 screen, TextLayoutCache& layouts,
+                    std::vector<ScreenItem>& items) {
+    items.clear();
+    const FontSet& fonts = layouts.fonts();
     ForEachUiElement(scene, [&](GameObject& go, Canvas&) {
         float unit = 1;
         const ScreenRect rect = UiPainter::ElementRect(go, screen, unit);
@@ -50,22 +60,27 @@ std::vector<ScreenItem> LayOutCanvases(const Scene& scene, Vector2 screen, const
         const Text* text = go.GetComponent<Text>();
         const float px = text ? static_cast<float>(text->fontSize) * unit : 0;
         if (text && text->enabled() && !text->text.empty() && px >= 1 && !fonts.empty()) {
-            const TextBlock block = LayoutText(fonts, text->text, rect, px, text->alignment);
+            const TextBlock& block = layouts.Layout(text->text, rect, px, text->alignment);
             items.push_back({&go, ScreenItem::Kind::Text, Bounds(block.bounds, xf), text->color.a});
         }
     });
-    return items;
 }
 
 std::vector<ScreenRect> LabelKeepClear(const std::vector<ScreenItem>& items, Vector2 screen,
                                        const ScreenRect* banner) {
     std::vector<ScreenRect> out;
+    LabelKeepClear(items, screen, banner, out);
+    return out;
+}
+
+void LabelKeepClear(const std::vector<ScreenItem>& items, Vector2 screen, const ScreenRect* banner,
+                    std::vector<ScreenRect>& out) {
+    out.clear();
     const float backdrop = kBackdropShare * screen.x * screen.y;
     for (const ScreenItem& item : items)
         if (item.alpha > kSeenAlpha && item.rect.size.x * item.rect.size.y < backdrop)
             out.push_back(item.rect);
     if (banner) out.push_back(*banner);
-    return out;
 }
 
 }  // namespace hl

@@ -12,6 +12,7 @@ namespace hl {
 class FontSet;
 class GameObject;
 class Scene;
+class TextLayoutCache;
 
 struct ScreenItem {
     enum class Kind { Text, Image, Button, Slider };
@@ -22,10 +23,16 @@ struct ScreenItem {
 };
 
 std::vector<ScreenItem> LayOutCanvases(const Scene& scene, Vector2 screen, const FontSet& fonts);
+// The same into `items`, with texts laid out through `layouts`: a frame's renderer allocates
+// nothing for it.
+void LayOutCanvases(const Scene& scene, Vector2 screen, TextLayoutCache& layouts,
+                    std::vector<ScreenItem>& items);
 
 // What the labels in the world keep clear of: every item that can be seen (not transparent)
 // and does not cover nearly the whole screen as a backdrop does, and the banner if shown.
 std::vector<ScreenRect> LabelKeepClear(const std::vector<ScreenItem>& items, Vector2 screen,
                                        const ScreenRect* banner);
+void LabelKeepClear(const std::vector<ScreenItem>& items, Vector2 screen, const ScreenRect* banner,
+                    std::vector<ScreenRect>& out);
 
 }  // namespace hl

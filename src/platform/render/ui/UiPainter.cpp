@@ -195,7 +195,7 @@ void UiPainter::PaintText(std::string_view text, const ScreenRect& box, float pi
                           TextAnchor alignment, const Color& color, const glm::mat3& toScreen,
                           bool wrap, UiDrawList& out) {
     if (text.empty() || !(pixelHeight >= 1) || !(color.a > 0) || fonts_.empty()) return;
-    const TextBlock block = LayoutText(fonts_, text, box, pixelHeight, alignment, wrap);
+    const TextBlock& block = layouts_.Layout(text, box, pixelHeight, alignment, wrap);
     const float fieldScale = pixelHeight / GlyphAtlas::kBaseHeight;
     // Thick enough to read over a bright sky; with the extra weight, inside the field's margin.
     const float margin = (GlyphAtlas::kPadding - 1.5f) * fieldScale;
@@ -230,8 +230,8 @@ void UiPainter::Warm(const Scene& scene, std::string_view extra) {
 void UiPainter::PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjection,
                                  Vector2 screen, UiDrawList& out,
                                  const std::vector<ScreenRect>& keepClear) {
-    std::vector<PlacedLabel> labels =
-        PlaceWorldLabels(scene, viewProjection, screen, fonts_, keepClear);
+    std::vector<PlacedLabel>& labels = labels_;
+    PlaceWorldLabels(scene, viewProjection, screen, layouts_, keepClear, labelRoom_, labels);
     // Far labels first, so the nearer ones lie on top; those kept on screen over everything.
     std::stable_sort(labels.begin(), labels.end(), [](const PlacedLabel& a, const PlacedLabel& b) {
         if (a.onTop != b.onTop) return b.onTop;

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/ui/TextLayoutCache.h"
 #include "platform/render/ui/UiDrawList.h"
+#include "platform/render/ui/WorldLabels.h"
 #include "platform/ui/ScreenRect.h"
 #include "platform/ui/Text.h"
 
@@ -32,7 +34,13 @@ class Scene;
 
 class UiPainter {
   public:
-    UiPainter(const FontSet& fonts, GlyphAtlas& atlas) : fonts_(fonts), atlas_(atlas) {}
+    UiPainter(const FontSet& fonts, GlyphAtlas& atlas)
+        : fonts_(fonts), atlas_(atlas), layouts_(fonts) {}
+
+    // Texts laid out by this painter, kept while they are drawn from frame to frame.
+    TextLayoutCache& layouts() { return layouts_; }
+    // Called once before each frame's painting.
+    void NextFrame() { layouts_.NextFrame(); }
 
     // The labels in the world where PlaceWorldLabels puts them, clear of `keepClear`: the
     // far ones first, each tested against the world's depth, then those kept on screen over it.
@@ -59,6 +67,9 @@ class UiPainter {
 
     const FontSet& fonts_;
     GlyphAtlas& atlas_;
+    TextLayoutCache layouts_;
+    WorldLabelRoom labelRoom_;
+    std::vector<PlacedLabel> labels_;
 };
 
 // The look of a button's image in its state.

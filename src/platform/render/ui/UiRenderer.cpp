@@ -86,6 +86,8 @@ struct UiRenderer::Impl {
     FontSet fonts;
     GlyphAtlas atlas;
     UiPainter painter{fonts, atlas};
+    std::vector<ScreenItem> items;  // kept from frame to frame, as the lists below
+    std::vector<ScreenRect> keepClear;
     UiDrawList list;
     GLuint shapeProgram = 0, textProgram = 0, vao = 0, vbo = 0, ebo = 0, texture = 0;
     GLint shapeScreen = -1, textScreen = -1;
@@ -175,6 +177,7 @@ void UiRenderer::Collect(Scene& scene, int width, int height, const Matrix4& vie
     if (!impl_) return;
     Impl& m = *impl_;
     m.list.Clear();
+    m.painter.NextFrame();
     if (width <= 0 || height <= 0) return;
     const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     // A full atlas is rebuilt from what is drawn from now on.
@@ -191,9 +194,9 @@ void UiRenderer::Collect(Scene& scene, int width, int height, const Matrix4& vie
     // there is nothing of it to see.
     if (Camera::main() && !overlay.fullScreen) {
         const ScreenRect* banner = overlay.banner ? &overlay.bannerRect : nullptr;
-        m.painter.PaintWorldLabels(
-            scene, viewProjection, screen, m.list,
-            LabelKeepClear(LayOutCanvases(scene, screen, m.fonts), screen, banner));
+        LayOutCanvases(scene, screen, m.painter.layouts(), m.items);
+        LabelKeepClear(m.items, screen, banner, m.keepClear);
+        m.painter.PaintWorldLabels(scene, viewProjection, screen, m.list, m.keepClear);
     }
     m.painter.PaintCanvases(scene, screen, m.list);
     if (ads) PaintAdOverlay(overlay, m.painter, m.list);

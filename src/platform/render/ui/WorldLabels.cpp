@@ -9,6 +9,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/render/ui/FontSet.h"
 #include "platform/render/ui/TextLayout.h"
+#include "platform/render/ui/TextLayoutCache.h"
 
 namespace hl {
 
@@ -78,18 +79,37 @@ bool OverlapsAny(const ScreenRect& r, const std::vector<ScreenRect>& others) {
                        [&](const ScreenRect& o) { return r.Overlaps(o); });
 }
 
+// Labels nearer the camera first; at the same depth, in scene order.
+bool NearerFirst(const PlacedLabel& a, const PlacedLabel& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return Scene::WalkedBefore(*a.object, *b.object);
+}
+
 }  // namespace
 
 std::vector<PlacedLabel> PlaceWorldLabels(const Scene& scene, const glm::mat4& viewProjection,
                                           Vector2 screen, const FontSet& fonts,
                                           const std::vector<ScreenRect>& keepClear) {
-    std::vector<PlacedLabel> labels;
-    if (fonts.empty() || !(screen.x > 0) || !(screen.y > 0)) return labels;
+    TextLayoutCache layouts(fonts);
+    WorldLabelRoom room;
+    std::vector<PlacedLabel> placed;
+    PlaceWorldLabels(scene, viewProjection, screen, layouts, keepClear, room, placed);
+    return placed;
+}
+
+void PlaceWorldLabels(const Scene& scene, const glm::mat4& viewProjection, Vector2 screen,
+                      TextLayoutCache& layouts, const std::vector<ScreenRect>& keepClear,
+                      WorldLabelRoom& room, std::vector<PlacedLabel>& placed) {
+    placed.clear();
+    std::vector<PlacedLabel>& labels = room.labels;
+    labels.clear();
+    if (layouts.fonts().empty() || !(screen.x > 0) || !(screen.y > 0)) return;
     const glm::mat4 inverse = glm::inverse(viewProjection);
-    scene.ForEachObject([&](GameObject& go) {
-        if (!go.activeInHierarchy()) return;
-        const TextMesh* mesh = go.GetComponent<TextMesh>();
-        if (!mesh || !mesh->enabled() || mesh->text.empty() || !(mesh->color.a > 0)) return;
+    // The shown labels only: the pools' hidden ones are not looked at.
+    scene.ForEachEnabled<TextMesh>([&](const TextMesh& shown) {
+        const GameObject& go = *shown.gameObject();
+        const TextMesh* mesh = go.GetComponent<TextMesh>();  // an object's first label only
+        if (mesh != &shown || mesh->text.empty() || !(mesh->color.a > 0)) return;
         const Vector3 world = go.transform().TransformPoint(mesh->offset);
         const glm::vec4 clip = viewProjection * glm::vec4(world, 1);
         if (!(clip.w > 1e-4f)) return;  // behind the camera
@@ -123,8 +143,9 @@ std::vector<PlacedLabel> PlaceWorldLabels(const Scene& scene, const glm::mat4& v
         l.mesh = mesh;
         l.at = (Vector2(ndc) * 0.5f + 0.5f) * screen;
         l.pixelHeight = px;
-        l.rect = LayoutText(fonts, mesh->text, ScreenRect{l.at, Vector2(0, 0)}, px,
-                            TextAnchor::MiddleCenter, false)
+        l.rect = layouts
+                     .Layout(mesh->text, ScreenRect{l.at, Vector2(0, 0)}, px,
+                             TextAnchor::MiddleCenter, false)
                      .bounds;
         l.depth = pc.w > 1e-4f ? math::Clamp(pc.z / pc.w, -1, 1) : -1;
         l.distance = ndc.z;
@@ -134,8 +155,13 @@ std::vector<PlacedLabel> PlaceWorldLabels(const Scene& scene, const glm::mat4& v
 
     const float gap = kMargin * std::min(screen.x, screen.y);
     const ScreenRect area{Vector2(gap, gap), screen - Vector2(2 * gap, 2 * gap)};
-    std::vector<PlacedLabel> placed;
-    std::vector<ScreenRect> taken;
+    std::vector<ScreenRect>& taken = room.taken;
+    taken.clear();
+    // Those kept on screen in scene order, as the scene is walked.
+    std::sort(labels.begin(), labels.end(), [](const PlacedLabel& a, const PlacedLabel& b) {
+        if (a.onTop != b.onTop) return a.onTop;
+        return a.onTop && Scene::WalkedBefore(*a.object, *b.object);
+    });
     for (PlacedLabel& l : labels) {
         if (!l.onTop) continue;
         const ScreenRect r = KeepOnScreen(l.rect, area, keepClear, taken, gap);
@@ -144,9 +170,7 @@ std::vector<PlacedLabel> PlaceWorldLabels(const Scene& scene, const glm::mat4& v
         taken.push_back(r);
         placed.push_back(l);
     }
-    std::stable_sort(labels.begin(), labels.end(), [](const PlacedLabel& a, const PlacedLabel& b) {
-        return a.distance < b.distance;
-    });
+    std::sort(labels.begin(), labels.end(), NearerFirst);
     const ScreenRect whole{{0, 0}, screen};
     for (const PlacedLabel& l : labels) {
         if (l.onTop || !l.rect.Inside(whole) || OverlapsAny(l.rect, keepClear) ||
@@ -155,7 +179,6 @@ std::vector<PlacedLabel> PlaceWorldLabels(const Scene& scene, const glm::mat4& v
         taken.push_back(l.rect);
         placed.push_back(l);
     }
-    return placed;
 }
 
 }  // namespace hl

@@ -17,6 +17,7 @@ namespace hl {
 class FontSet;
 class GameObject;
 class Scene;
+class TextLayoutCache;
 class TextMesh;
 
 // World units of line height per TextMesh.fontSize.
@@ -37,5 +38,15 @@ struct PlacedLabel {
 std::vector<PlacedLabel> PlaceWorldLabels(const Scene& scene, const glm::mat4& viewProjection,
                                           Vector2 screen, const FontSet& fonts,
                                           const std::vector<ScreenRect>& keepClear);
+
+// The same into `placed`, the texts laid out through `layouts`; `room` keeps the working lists
+// from frame to frame, so that a frame's renderer allocates nothing for it.
+struct WorldLabelRoom {
+    std::vector<PlacedLabel> labels;
+    std::vector<ScreenRect> taken;
+};
+void PlaceWorldLabels(const Scene& scene, const glm::mat4& viewProjection, Vector2 screen,
+                      TextLayoutCache& layouts, const std::vector<ScreenRect>& keepClear,
+                      WorldLabelRoom& room, std::vector<PlacedLabel>& placed);
 
 }  // namespace hl
