@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -46,9 +47,10 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "Carrier"}
 ]})";
 
-// Median frame of every run by crowd size, for the summary.
-std::map<int, std::vector<double>>& Medians() {
-    static std::map<int, std::vector<double>> medians;
+// Median frame of every run by crowd size and iterations, for the summary: the runs that
+// only find how many iterations to make are left out of it.
+std::map<int, std::map<int64_t, std::vector<double>>>& Medians() {
+    static std::map<int, std::map<int64_t, std::vector<double>>> medians;
     return medians;
 }
 
@@ -91,7 +93,7 @@ void BM_CrowdFiring(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocations) /
                                          static_cast<double>(state.iterations());
     state.counters["median_ms"] = times.Median() * 1e3;
-    Medians()[members].push_back(times.Median() * 1e3);
+    Medians()[members][static_cast<int64_t>(state.iterations())].push_back(times.Median() * 1e3);
     int flying = 0;
     scene.ForEachObject([&](GameObject& go) {
         if (go.activeInHierarchy() && go.CompareTag("Bullet")) ++flying;
@@ -108,7 +110,10 @@ BENCHMARK(BM_CrowdFiring)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-double MedianOf(std::vector<double> v) {
+// The median of the runs with the most iterations: the timed ones.
+double MedianOf(const std::map<int64_t, std::vector<double>>& runs) {
+    if (runs.empty()) return 0;
+    std::vector<double> v = runs.rbegin()->second;
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }

@@ -38,8 +38,17 @@ void UpdateList::Run() {
     const std::vector<ComponentSet::Entry>& listed = set_.entries();
     const size_t n = listed.size();
     size_t i = 0;
+    // The components and their objects lie all over the heap: those a few places ahead are
+    // asked for while the current one runs.
+    constexpr size_t kAhead = 4;
     for (;;) {
         while (i < n && !listed[i].component) ++i;
+        if (i + 2 * kAhead < n)
+            if (const Component* ahead = listed[i + 2 * kAhead].component)
+                __builtin_prefetch(ahead);
+        if (i + kAhead < n)
+            if (const Component* ahead = listed[i + kAhead].component)
+                __builtin_prefetch(ahead->go_);
         Component* c = nullptr;
         if (!late_.empty() && (i >= n || late_.front()->attachOrder_ < listed[i].order)) {
             std::pop_heap(late_.begin(), late_.end(), Later);
