@@ -138,6 +138,29 @@ TEST_F(FrameOrderTest, EnabledListsHoldWhatIsShownInOrderAndAreKeptFromTheirFirs
     EXPECT_EQ(visited(), (std::vector<std::string>{"b", "child"}));
 }
 
+TEST_F(FrameOrderTest, WalkedBeforeFollowsTheSceneWalkAfterMovesAndReordering) {
+    GameObject* a = scene.CreateGameObject("a");
+    GameObject* b = scene.CreateGameObject("b");
+    GameObject* a1 = scene.CreateGameObject("a1", &a->transform());
+    GameObject* a2 = scene.CreateGameObject("a2", &a->transform());
+    GameObject* deep = scene.CreateGameObject("deep", &a1->transform());
+    // Made last, walked early: the order of making is not the walk's.
+    GameObject* late = scene.CreateGameObject("late");
+    late->transform().SetParent(&b->transform());
+    late->transform().SetParent(&a->transform());
+    late->transform().SetAsFirstSibling();
+    b->transform().SetAsFirstSibling();
+    std::vector<GameObject*> walked;
+    scene.ForEachObject([&](GameObject& go) { walked.push_back(&go); });
+    ASSERT_EQ(walked.size(), 6u);
+    for (size_t i = 0; i < walked.size(); ++i)
+        for (size_t j = 0; j < walked.size(); ++j)
+            EXPECT_EQ(Scene::WalkedBefore(*walked[i], *walked[j]), i < j)
+                << walked[i]->name << " / " << walked[j]->name;
+    (void)a2;
+    (void)deep;
+}
+
 // Logs when its wait is over.
 class Waiter : public Component {
   public:

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "UiFonts.h"
 #include "platform/render/ui/FontLocator.h"
 #include "platform/render/ui/TextLayout.h"
+#include "platform/render/ui/TextLayoutCache.h"
 #include "platform/render/ui/Utf8.h"
 
 namespace hl::uitest {
@@ -180,6 +182,42 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
         {"\xE5", U"\uFFFD"},          // cut at the end
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.in), c.out) << c.in;
+}
+
+TEST(TextLayoutCache, GivesLayoutTextsBlockAndLaysOutOnlyWhatChanged) {
+    const FontSet& fonts = Fonts();
+    TextLayoutCache cache(fonts);
+    const ScreenRect box = Box(10, 20, 120, 60);
+    auto same = [](const TextBlock& a, const TextBlock& b) {
+        if (a.glyphs.size() != b.glyphs.size() || a.lines != b.lines ||
+            a.bounds.min != b.bounds.min || a.bounds.size != b.bounds.size)
+            return false;
+        for (size_t i = 0; i < a.glyphs.size(); ++i)
+            if (a.glyphs[i].codepoint != b.glyphs[i].codepoint ||
+                a.glyphs[i].pen != b.glyphs[i].pen)
+                return false;
+        return true;
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        cache.NextFrame();
+        EXPECT_TRUE(same(cache.Layout("Level 3", box, 24, TextAnchor::MiddleCenter),
+                         LayoutText(fonts, "Level 3", box, 24, TextAnchor::MiddleCenter)));
+        EXPECT_TRUE(same(cache.Layout("+20", box, 30, TextAnchor::UpperLeft, false),
+                         LayoutText(fonts, "+20", box, 30, TextAnchor::UpperLeft, false)));
+    }
+    EXPECT_EQ(cache.laidOut(), 2u);
+    // A new text, size, box or anchor is laid out; the others are not.
+    cache.NextFrame();
+    for (const auto& [text, px, at, anchor] :
+         {std::tuple{"Level 4", 24.0f, box, TextAnchor::MiddleCenter},
+          std::tuple{"Level 3", 25.0f, box, TextAnchor::MiddleCenter},
+          std::tuple{"Level 3", 24.0f, Box(11, 20, 120, 60), TextAnchor::MiddleCenter},
+          std::tuple{"Level 3", 24.0f, box, TextAnchor::MiddleLeft}}) {
+        const uint64_t before = cache.laidOut();
+        EXPECT_TRUE(
+            same(cache.Layout(text, at, px, anchor), LayoutText(fonts, text, at, px, anchor)));
+        EXPECT_EQ(cache.laidOut(), before + 1) << text << " " << px;
+    }
 }
 
 }  // namespace
