@@ -172,9 +172,12 @@ void NavSteering::Step(const NavMesh& mesh, const Vector3& extents,
 void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
     const size_t n = agents.size();
     push_.assign(n, Vector3(0, 0, 0));
+    radius_.resize(n);
     float maxRadius = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (active_[i]) maxRadius = std::max(maxRadius, agents[i]->radius);
+    for (size_t i = 0; i < n; ++i) {
+        radius_[i] = active_[i] ? agents[i]->radius : 0;
+        maxRadius = std::max(maxRadius, radius_[i]);
+    }
     if (maxRadius <= 0) return;
     hash_.Build(next_, active_, 2 * maxRadius);
 
@@ -182,11 +185,11 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
     for (size_t i = 0; i < n; ++i) {
         if (!active_[i]) continue;
         const Vector3 p = next_[i];
-        const float ri = agents[i]->radius;
+        const float ri = radius_[i];
         hash_.ForEachNear(p, [&](int j) {
             if (j <= static_cast<int>(i)) return;
             const Vector3 d = next_[static_cast<size_t>(j)] - p;
-            const float reach = ri + agents[static_cast<size_t>(j)]->radius;
+            const float reach = ri + radius_[static_cast<size_t>(j)];
             if (d.x * d.x + d.z * d.z < reach * reach && std::fabs(d.y) < kSeparationHeight)
                 pairs_.emplace_back(static_cast<int>(i), j);
         });
@@ -206,7 +209,7 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
             Vector3 d = (next_[si] + push_[si]) - (next_[sj] + push_[sj]);
             d.y = 0;
             float dist = Length2D(d);
-            const float pen = agents[si]->radius + agents[sj]->radius - dist;
+            const float pen = radius_[si] + radius_[sj] - dist;
             if (pen <= 0) continue;
             if (dist < 1e-5f) {
                 // On top of each other: a direction of their own, the same every run.

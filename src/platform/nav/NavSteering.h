@@ -28,6 +28,7 @@ class NavSteering {
     std::vector<Vector3> next_;  // where each agent is heading this frame
     std::vector<Vector3> push_;
     std::vector<float> weight_;
+    std::vector<float> radius_;  // each agent's, beside its place: read for every pair
     std::vector<std::pair<int, int>> pairs_;
     std::vector<Vector3> scratch_;
     NavSpatialHash hash_;
