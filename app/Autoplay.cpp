@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AutoplaySteering.h"
+#include "LevelTally.h"
 #include "UiSteps.h"
 #include "game/crowd/CharacterParent.h"
 #include "game/enemies/Enemy.h"
@@ -19,6 +20,7 @@
 #include "game/flow/SaveKeys.h"
 #include "game/meta/UIManager.h"
 #include "game/meta/UpgradeController.h"
+#include "game/props/TrapTally.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -169,7 +171,9 @@ bool CanAutoplay(const Scene& scene) {
 }
 
 int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
-                std::ostream& err, bool buyUpgrades) {
+                std::ostream& err, bool buyUpgrades, bool tally) {
+    // Kept across reloads; the scene clears it with each level.
+    if (tally) scene.System<TrapTally>();
     int played = 0;
     Shopping shopping;
     const int goldAtStart = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
@@ -218,6 +222,7 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
         std::snprintf(line, sizeof line, "level %d: %s in %.1f s, crowd %d, zombies killed %d",
                       number, outcome, Time::timeD - start, crowd, killed.kills);
         out << line << '\n';
+        if (tally) out << FormatTallyLine(number, ReadLevelTally(scene)) << '\n';
         const bool last = played + 1 == levels;
 
         // The collect button reloads the scene into the next level; a timed-out level is

@@ -19,9 +19,10 @@ bool CanAutoplay(const Scene& scene);
 // Plays `levels` levels in a row, one line per level on `out` ("level 3: won in 41.2 s, crowd
 // 37, zombies killed 212"; "lost", "timed out"). `stepFrame` runs one frame. Stops early when
 // the scene asks to quit. Before each level it buys the cheapest upgrades it can pay for, unless
-// `buyUpgrades` is false. Returns the number of levels played.
+// `buyUpgrades` is false. With `tally`, each level line is followed by the level's trap and
+// set-piece figures (LevelTally.h). Returns the number of levels played.
 int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
-                std::ostream& err, bool buyUpgrades = true);
+                std::ostream& err, bool buyUpgrades = true, bool tally = false);
 
 // What a gate named "Multiply_n", "Divide_n" or "Add_n" makes of a crowd of `count`; -1 for any
 // other name (and for a "Divide_0").

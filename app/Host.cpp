@@ -198,7 +198,7 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
         ending = " (the window closed)";
     } else if (options.headless && !options.frames && !options.seconds && CanAutoplay(scene)) {
         // The game scene with no run length: play its levels; the driver prints the summary.
-        RunAutoplay(scene, options.levels, stepFrame, out, err);
+        RunAutoplay(scene, options.levels, stepFrame, out, err, true, options.tally);
         autoplayed = true;
     } else {
         int64_t limit = kDefaultFrameCap;

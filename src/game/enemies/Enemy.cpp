@@ -10,6 +10,7 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/props/PoolSystem.h"
+#include "game/props/TrapTally.h"
 #include "game/services/KestovaManager.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
@@ -158,7 +159,9 @@ void Enemy::OnTriggerEnter(Collider& other) {
             bullet->SpawnExplosion();
             damage = BulletDamage(bullet->bulletType);
         }
+        isShotNow_ = true;
         TakeDamage(damage / gameDifficulty);
+        isShotNow_ = false;
     } else if (go->CompareTag("EnemyObstacle")) {
         if (isDie) return;
         if (reposSystemCor) StopRoutine(reposSystemCor);
@@ -170,7 +173,13 @@ void Enemy::OnTriggerEnter(Collider& other) {
     } else if (go->CompareTag("EnemyFinish")) {
         isPlayerChasing = false;
         isFinishArrived = true;
-        MoveFinishTarget();
+        // Hunting a crowd still on the track would send it back down the track; it waits here,
+        // where the crowd comes to meet it.
+        const CharacterParent* crowd = CharacterParent::instance.get();
+        if (crowd && crowd->isMoving)
+            StartRoutine(WaitForCrowdSystem());
+        else
+            MoveFinishTarget();
     } else if (go->CompareTag("Rotater")) {
         Transform* marker = go->transform().GetChild(0);
         if (!marker) return;
@@ -184,15 +193,21 @@ void Enemy::OnTriggerEnter(Collider& other) {
         isPlayerChasing = true;
         chaseTarget = parent->GetChild(0);
     } else if (go->CompareTag("MetallBall")) {
+        const bool alive = !isDie && !isFinished;
         Die();
+        if (alive && isDie) Tally(*go);
     } else if (go->CompareTag("PoolSystem")) {
         // A zombie already dying is no fall to count.
         PoolSystem* pit = go->GetComponent<PoolSystem>();
         if (isDie || !pit || !pit->isOpened) return;
         pit->DropEnemy();
+        Tally(*go);
         StartRoutine(DropPoolDieSystem());
     } else if (go->CompareTag("FireGround")) {
+        const bool alive = !isDie && !isFinished;
+        ObjectRef<GameObject> shot = go;
         TakeDamage(1);
+        if (alive && isDie && shot) Tally(*shot);
     } else if (go->CompareTag("Ground")) {
         if (isSuicide) SuicideDie();
     }
@@ -305,6 +320,7 @@ bool Enemy::DieCommon() {
     if (isFinished || isDie) return false;
     Tween::Kill(transform());
     isDie = true;
+    if (TrapTally* tally = TrapTally::Of(*gameObject())) tally->ZombieDied(*this, isShotNow_);
     isMoving = false;
     isDashActive = false;
     isPlayerChasing = false;
@@ -335,12 +351,16 @@ void Enemy::Die() {
 }
 
 void Enemy::TruckDie() {
+    // The crowd shot the truck down.
+    isShotNow_ = true;
     DieCommon();
+    isShotNow_ = false;
 }
 
 void Enemy::SuicideDie() {
     isMoving = false;
     isDie = true;
+    if (TrapTally* tally = TrapTally::Of(*gameObject())) tally->ZombieDied(*this, false);
     if (RigidBody* rb = enemyRB.get()) rb->isKinematic = true;
     Vector3 p = transform()->position();
     p.y = 0.15f;
@@ -496,6 +516,22 @@ void Enemy::FinishPathMovement() {
     Tween::Move(*t, end, duration).SetEase(Ease::Linear);
     Tween::Rotate(*t, FlatLookEuler(t->position(), end), duration / 3, RotateMode::Fast)
         .SetEase(Ease::Linear);
+}
+
+Routine Enemy::WaitForCrowdSystem() {
+    if (Animator* ac = enemyAC.get()) ac->SetTrigger("isIdle");
+    for (;;) {
+        const CharacterParent* crowd = CharacterParent::instance.get();
+        if (!crowd || !crowd->isMoving) break;
+        co_await Wait(kCrowdWaitInterval);
+        if (isDie || isFinished) co_return;
+    }
+    if (Animator* ac = enemyAC.get()) ac->SetTrigger("isRun");
+    MoveFinishTarget();
+}
+
+void Enemy::Tally(GameObject& trapPart) {
+    if (TrapTally* tally = TrapTally::Of(*gameObject())) tally->ZombieCaught(trapPart);
 }
 
 void Enemy::MoveFinishTarget() {

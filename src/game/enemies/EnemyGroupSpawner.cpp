@@ -4,6 +4,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/KinematicEnemySpawnSystem.h"
+#include "game/props/TrapTally.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavMeshAgent.h"
 
@@ -76,6 +77,7 @@ void EnemyGroupSpawner::Release() {
         if (auto* agent = go->GetComponent<NavMeshAgent>()) agent->radius = kRunningRadius;
         enemy->SetChaseTarget(target);
         enemy->EnablePositionDebug();
+        if (TrapTally* tally = TrapTally::Of(*go)) tally->Released(TrapTally::SetPiece::Pack, *enemy);
     }
     if (EnemySpawner* spawner = EnemySpawner::instance.get()) spawner->AddOldEnemies(myEnemiesList);
 }
