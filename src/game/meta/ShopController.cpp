@@ -10,7 +10,7 @@
 #include "game/meta/UIManager.h"
 #include "game/services/KestovaManager.h"
 #include "platform/core/Random.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 #include "platform/services/Services.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/AnimationPlayer.h"

@@ -6,7 +6,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioLibrary.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 
 namespace hl {
 

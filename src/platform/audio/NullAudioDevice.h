@@ -1,19 +1,20 @@
 #pragma once
-// The headless audio device: plays nothing, remembers every play (for tests) and, given an
-// events log, writes {"service": "audio", "clip": "shot", "volume": 1.0} per play.
+// The headless audio device: plays nothing, remembers every play (for tests) and tells `onPlay`
+// of each (the services host writes {"service": "audio", "clip": "shot", "volume": 1.0}).
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
 
 namespace hl {
 
-class EventsLog;
-
 class NullAudioDevice final : public AudioDevice {
   public:
-    explicit NullAudioDevice(EventsLog* log = nullptr) : log_(log) {}
+    using PlayListener = std::function<void(const std::string& clip, float volume)>;
+    explicit NullAudioDevice(PlayListener onPlay = {}) : onPlay_(std::move(onPlay)) {}
 
     struct Played {
         std::string clip;
@@ -30,7 +31,7 @@ class NullAudioDevice final : public AudioDevice {
     int VoicesAt(double t) const;
 
   private:
-    EventsLog* log_;
+    PlayListener onPlay_;
     std::vector<Played> plays_;
 };
 

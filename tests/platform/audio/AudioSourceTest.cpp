@@ -35,7 +35,9 @@ class AudioSourceTest : public test::SceneFixture {
     }
 
     EventsLog log;
-    NullAudioDevice device{&log};
+    NullAudioDevice device{[this](const std::string& clip, float volume) {
+        log.Write("audio", Json{{"clip", clip}, {"volume", volume}});
+    }};
     AudioLibrary clips;
 };
 

@@ -1,15 +1,14 @@
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
-#include <string>
-
-#include "platform/services/EventsLog.h"
-#include "platform/services/Services.h"
 
 namespace hl {
 
 namespace {
+
+std::atomic<Log::Sink> sink{nullptr};
 
 void Write(const char* level, std::string_view message) {
     {
@@ -17,8 +16,7 @@ void Write(const char* level, std::string_view message) {
         std::lock_guard lock(stderrMutex);
         std::fprintf(stderr, "%s: %.*s\n", level, static_cast<int>(message.size()), message.data());
     }
-    if (EventsLog* log = Services::events())
-        log->Write("log", Json{{"level", level}, {"message", std::string(message)}});
+    if (Log::Sink s = sink.load()) s(level, message);
 }
 
 }  // namespace
@@ -31,6 +29,10 @@ void Log::Warning(std::string_view message) {
 }
 void Log::Error(std::string_view message) {
     Write("error", message);
+}
+
+void Log::SetSink(Sink s) {
+    sink = s;
 }
 
 }  // namespace hl
