@@ -69,7 +69,9 @@ void EnemyGroupSpawner::Release() {
     for (const ObjectRef<GameObject>& ref : copy) {
         GameObject* go = ref.get();
         Enemy* enemy = go ? go->GetComponent<Enemy>() : nullptr;
-        if (!enemy || enemy->isDie) {
+        // One shot dead while waiting may be running again by now, taken from the pool by a
+        // spawner: it is not the group's any more.
+        if (!enemy || enemy->isDie || enemy->isMoving) {
             std::erase_if(myEnemiesList,
                           [go](const ObjectRef<GameObject>& r) { return r.get() == go; });
             continue;
