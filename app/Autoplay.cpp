@@ -198,6 +198,8 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
             },
             err);
         const double start = Time::timeD;
+        // Counted now: a truck shot down is gone by the end.
+        const LevelTally placed = tally ? ReadLevelTally(scene) : LevelTally{};
         KillCounter killed;
         AutoplaySteering steering;
         auto ended = [&] { return !level.get() || level->isSuccess || level->isFail; };
@@ -222,7 +224,11 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
         std::snprintf(line, sizeof line, "level %d: %s in %.1f s, crowd %d, zombies killed %d",
                       number, outcome, Time::timeD - start, crowd, killed.kills);
         out << line << '\n';
-        if (tally) out << FormatTallyLine(number, ReadLevelTally(scene)) << '\n';
+        if (tally) {
+            LevelTally figures = ReadLevelTally(scene);
+            figures.pieces = placed.pieces;
+            out << FormatTallyLine(number, figures) << '\n';
+        }
         const bool last = played + 1 == levels;
 
         // The collect button reloads the scene into the next level; a timed-out level is
