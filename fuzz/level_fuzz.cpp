@@ -1,6 +1,7 @@
-// The level builder on arbitrary text: any JSON must expand or be refused with logged errors,
-// never crash.
+// The level builder with the game's item kinds on arbitrary text: any JSON must expand or be
+// refused with logged errors, never crash.
 #include "FuzzSupport.h"
+#include "game/level/LevelKinds.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Json.h"
 #include "platform/data/LevelBuilder.h"
@@ -10,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (!hl::ParseJson(hl::fuzz::AsText(data, size), root, error)) return 0;
     if (!hl::IsLevelFile(root)) return 0;
+    static const bool registered = (hl::RegisterLevelKinds(hl::LevelKindRegistry::Get()), true);
+    (void)registered;
 
     hl::DataErrors errors;
     hl::DataErrorLog log(errors);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git clang lld libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config git clang lld libclang-rt-14-dev clang-format
   # engine libraries
   libsdl2-dev libsdl2-mixer-dev libglm-dev libbullet-dev librecast-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libstb-dev libcli11-dev libfmt-dev
@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev time
   # a display for window tests on machines without one
   xvfb xauth mesa-utils libgl1-mesa-dri
+  # the man page, the Debian package and the checks of what it installs
+  help2man dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

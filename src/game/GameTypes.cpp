@@ -4,6 +4,7 @@
 #include "game/crowd/CrowdTypes.h"
 #include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/level/LevelKinds.h"
 #include "game/meta/MetaTypes.h"
 #include "game/meta/ShopTypes.h"
 #include "game/props/PropsTypes.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterMetaTypes(registry);
     RegisterShopTypes(registry);
     RegisterServicesTypes(registry);
+    RegisterLevelKinds(LevelKindRegistry::Get());
 }
 
 }  // namespace hl

@@ -3,7 +3,7 @@
 
 namespace hl {
 
-// Registers every game component type, subsystem by subsystem.
+// Registers every game component type, subsystem by subsystem, and the level item kinds.
 void RegisterGameTypes(TypeRegistry& registry);
 
 }  // namespace hl

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "Autoplay.h"
 #include "RunHordeline.h"
 #include "support/TempDir.h"
 
@@ -47,12 +47,19 @@ TEST(AppAutoplay, PlaysThreeLevelsLogsThemAndRepeatsWithTheSameSeed) {
 
     // Each level opens with "started" and closes with "completed" or "failed", in turn.
     std::vector<std::string> flow;
+    std::set<std::string> sounds;
     for (const std::string& line : Lines(ReadFile(dir / "a" / "events.jsonl"))) {
         if (line.empty()) continue;
         const auto event = nlohmann::json::parse(line);
         if (event.value("service", "") == "analytics" && event.value("kind", "") == "level")
             flow.push_back(event.value("name", ""));
+        if (event.value("service", "") == "audio") sounds.insert(event.value("clip", ""));
     }
+    // What every one of these levels does has its sound: the buttons, the start, the gunfire,
+    // its hits and kills, the gates that grow the crowd, the end and the gold paid.
+    for (const char* clip : {"click", "start", "shot", "hit", "zombie_death", "correct", "coins"})
+        EXPECT_TRUE(sounds.count(clip)) << clip;
+    EXPECT_TRUE(sounds.count("win") || sounds.count("lose"));
     ASSERT_EQ(flow.size(), 6u) << ReadFile(dir / "a" / "events.jsonl");
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(flow[2 * i], "started");
@@ -79,20 +86,6 @@ TEST(AppAutoplay, LevelsIsAWholeNumberAndNotMixedWithARunLength) {
         EXPECT_EQ(r.status, 2) << args[1];
         EXPECT_THAT(r.err, HasSubstr("--levels"));
     }
-}
-
-TEST(AppAutoplay, GateResultsFollowTheGateNames) {
-    struct Case {
-        const char* name;
-        int count;
-        float result;
-    };
-    const Case cases[] = {
-        {"Multiply_3", 7, 21}, {"Add_12", 7, 19},      {"Divide_2", 7, 3.5f},
-        {"Add_5_left", 1, 6},  {"Divide_0", 7, -1},    {"Gun_2", 7, -1},
-        {"Multiply_", 7, -1},  {"Multiply_x2", 7, -1}, {"Door", 7, -1},
-    };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(GateResult(c.name, c.count), c.result) << c.name;
 }
 
 }  // namespace

@@ -1,14 +1,23 @@
 // The layers that the build cannot enforce on its own: game code sees the outside libraries'
 // headers through the system include folder, and nothing stops an engine file from naming a game
-// header until it is compiled against the game. Each include line is checked against the rule.
+// header until it is compiled against the game, or from writing the game's names in its own
+// code. Each include line is checked against the rule, and the engine's text against the names
+// the game registers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/GameTypes.h"
+#include "game/level/LevelKinds.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/data/LevelKinds.h"
 #include "support/SceneFixture.h"
 
 namespace hl {
@@ -68,6 +77,60 @@ TEST(LayeringTest, EngineCodeNeverIncludesGameCode) {
     for (const auto& inc : includes)
         EXPECT_FALSE(!inc.angled && StartsWith(inc.path, "game/"))
             << inc.file << ":" << inc.line << ": the engine includes \"" << inc.path << "\"";
+}
+
+// Every name the game registers: its component types, and the groups and objects its level
+// item kinds add to a level.
+std::set<std::string> GameNames() {
+    TypeRegistry engine, game;
+    RegisterPlatformTypes(engine);
+    RegisterGameTypes(game);
+    std::set<std::string> names;
+    for (const TypeInfo* t : game.Types())
+        if (!engine.Find(t->name)) names.insert(t->name);
+    LevelKindRegistry kinds;
+    RegisterLevelKinds(kinds);
+    for (const auto& g : kinds.groups()) names.insert(g.name);
+    for (const LevelFinishMark& m : kinds.finishMarks()) {
+        names.insert(m.object);
+        names.insert(m.templateName);
+    }
+    return names;
+}
+
+TEST(LayeringTest, EngineCodeNamesNoGameType) {
+    const std::set<std::string> names = GameNames();
+    ASSERT_GT(names.count("DoorSystem"), 0u);
+    ASSERT_GT(names.count("EnemySpawners"), 0u);
+    // Places that still carry a name the game also uses, for another reason: "Bullet" is the
+    // physics library; the layer table names the game's layers; the procedural art names its
+    // meshes after what they show.
+    const std::map<std::string, std::set<std::string>> elsewhere = {
+        {"Bullet", {"*"}},
+        {"Enemy", {"core/Layers.cpp", "physics/PhysicsSettings.h"}},
+        {"FireWall", {"render/art/PropMeshes.h", "render/art/PropMeshes.cpp"}},
+        {"Grenade", {"render/art/GunMeshes.h", "render/art/GunMeshes.cpp"}},
+    };
+    const std::filesystem::path root = test::SourcePath("src/platform");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const auto ext = entry.path().extension();
+        if (ext != ".h" && ext != ".cpp") continue;
+        const std::string file = entry.path().lexically_relative(root).generic_string();
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string body = text.str();
+        for (const std::string& name : names) {
+            if (body.find(name) == std::string::npos) continue;
+            if (const auto it = elsewhere.find(name);
+                it != elsewhere.end() && (it->second.count("*") || it->second.count(file)))
+                continue;
+            const std::regex word("\\b" + name + "\\b");
+            EXPECT_FALSE(std::regex_search(body, word))
+                << "src/platform/" << file << " names the game's " << name
+                << "; the game registers what the engine needs to know";
+        }
+    }
 }
 
 }  // namespace

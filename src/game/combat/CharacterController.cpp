@@ -7,6 +7,7 @@
 #include "game/flow/RemoteConfigManager.h"
 #include "game/props/TrapTally.h"
 #include "game/services/KestovaManager.h"
+#include "game/services/SFXMenager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -69,8 +70,10 @@ void CharacterController::Update() {
 void CharacterController::OnTriggerEnter(Collider& other) {
     GameObject* go = other.gameObject();
     if (go->CompareTag("Obstacle") || go->CompareTag("MetallBall")) {
-        if (!isDie)
+        if (!isDie) {
+            if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayTrapDeathSound();
             if (TrapTally* tally = TrapTally::Of(*go)) tally->MemberLost(*go);
+        }
         Die();
     } else if (go->CompareTag("Jumper")) {
         RigidBody* rb = GetComponent<RigidBody>();
@@ -193,6 +196,7 @@ Routine CharacterController::FireSystem() {
 void CharacterController::Fire() {
     Gun* gun = activeGun.get();
     if (!gun) return;
+    if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayShotSound(activeGunIndex);
     Transform* self = transform();
     const Vector3 muzzle = gun->bulletSpawnT ? gun->bulletSpawnT->position() : self->position();
     if (activeGunIndex == kGrenadeGun) {

@@ -1,21 +1,22 @@
 #include "game/crowd/CharacterParent.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
-#include <string_view>
 
 #include "game/combat/CharacterController.h"
 #include "game/combat/PoolController.h"
 #include "game/crowd/CameraMovement.h"
 #include "game/crowd/DoorSystem.h"
+#include "game/crowd/GateFeedback.h"
 #include "game/crowd/PathFollower.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/level/GateRule.h"
 #include "game/services/KestovaManager.h"
+#include "game/services/SFXMenager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -40,22 +41,6 @@ constexpr float kAgentRadius = 0.4f;
 
 NavMeshAgent* AgentOf(CharacterController& c) {
     return c.GetComponent<NavMeshAgent>();
-}
-
-// Beyond any crowd a frame can carry; keeps the float-to-int conversion defined.
-constexpr float kMaxCrowd = 1'000'000;
-
-// Gates and pickups are named "Kind_n", anything after a second "_" ignored. False when n is
-// not a decimal integer.
-bool ParseTrackName(std::string_view name, std::string_view& kind, int& n) {
-    size_t a = name.find('_');
-    if (a == std::string_view::npos) return false;
-    kind = name.substr(0, a);
-    std::string_view number = name.substr(a + 1);
-    number = number.substr(0, number.find('_'));
-    if (number.empty()) return false;
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
-    return ec == std::errc() && end == number.data() + number.size();
 }
 
 CameraMovement* MainCameraMovement() {
@@ -97,20 +82,25 @@ void CharacterParent::OnTriggerEnter(Collider& other) {
         // Before the gate acts: the pulses of members it removes fall within the cooldown.
         if (KestovaManager* k = KestovaManager::instance.get())
             k->VibrationType(VibrateTypes::Medium);
-        std::string_view kind;
-        int n = 0;
-        if (!ParseTrackName(o->name, kind, n)) return;
-        DoorSystem* group = o->GetComponentInParent<DoorSystem>();
-        if (kind == "Gun") {
+        const std::optional<TrackName> name = ReadTrackName(o->name);
+        if (!name) return;
+        if (name->kind == "Gun") {
             scene->Destroy(o);
-            if (n >= 0) SetFireSystem(n);
-        } else if (kind == "Multiply") {
-            MultiplierDoor(static_cast<float>(n), true, group);
-        } else if (kind == "Divide") {
-            MultiplierDoor(1.0f / static_cast<float>(n), true, group);
-        } else if (kind == "Add") {
-            MultiplierDoor(static_cast<float>(n), false, group);
+            if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayPickupSound();
+            SetFireSystem(name->n);
+            return;
         }
+        const std::optional<Gate> gate = ReadGate(o->name);
+        if (!gate) return;
+        const GateEffect effect = EffectOf(*gate);
+        const int change = GateChange(characterCount, effect);
+        MultiplierDoor(effect.amount, effect.isMultiply, o->GetComponentInParent<DoorSystem>());
+        if (SFXMenager* sfx = SFXMenager::instance) {
+            if (change > 0) sfx->PlayCorrectSound();
+            if (change < 0) sfx->PlayFailSound();
+        }
+        if (GateFeedback* feedback = GateFeedback::instance)
+            feedback->GateActed(*o, change, transform()->parent());
     } else if (o->CompareTag("Finish")) {
         FinishReached();
     } else if (o->CompareTag("Rotater")) {
@@ -124,20 +114,9 @@ void CharacterParent::OnTriggerEnter(Collider& other) {
 }
 
 void CharacterParent::MultiplierDoor(float amount, bool isMultiply, DoorSystem* doorSystem) {
-    const int c = characterCount;
-    int k = 0;
-    bool changes = true;
-    if (isMultiply) {
-        float target = static_cast<float>(c) * amount;
-        // A gate of 0 divides by zero: the crowd stays as it is.
-        if (!std::isfinite(target)) target = static_cast<float>(c);
-        k = static_cast<int>(std::clamp(target, 0.0f, kMaxCrowd)) - c;
-    } else if (amount > 0) {
-        k = static_cast<int>(std::min(amount, kMaxCrowd));
-    } else {
-        changes = false;
-    }
-    if (changes) {
+    // An "Add" of nothing changes nothing; any other gate refreshes the count, even by 0.
+    if (isMultiply || amount > 0) {
+        const int k = GateChange(characterCount, {amount, isMultiply});
         if (k >= 0)
             StartRoutine(CharacterSpawner(k, false));
         else

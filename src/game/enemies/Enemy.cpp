@@ -7,11 +7,13 @@
 #include "game/combat/PoolController.h"
 #include "game/crowd/CharacterParent.h"
 #include "game/enemies/EnemySpawner.h"
+#include "game/enemies/HitFeedback.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/props/PoolSystem.h"
 #include "game/props/TrapTally.h"
 #include "game/services/KestovaManager.h"
+#include "game/services/SFXMenager.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -159,9 +161,15 @@ void Enemy::OnTriggerEnter(Collider& other) {
             bullet->SpawnExplosion();
             damage = BulletDamage(bullet->bulletType);
         }
+        if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayHitSound();
+        ObjectRef<Enemy> self = this;
         isShotNow_ = true;
         TakeDamage(damage / gameDifficulty);
+        if (!self) return;  // the death ended the level
         isShotNow_ = false;
+        // A hit that killed shows the death instead.
+        if (!isDie)
+            if (HitFeedback* feedback = GetComponent<HitFeedback>()) feedback->Hit(lifeColor);
     } else if (go->CompareTag("EnemyObstacle")) {
         if (isDie) return;
         if (reposSystemCor) StopRoutine(reposSystemCor);
@@ -193,21 +201,25 @@ void Enemy::OnTriggerEnter(Collider& other) {
         isPlayerChasing = true;
         chaseTarget = parent->GetChild(0);
     } else if (go->CompareTag("MetallBall")) {
-        const bool alive = !isDie && !isFinished;
+        if (!isDie) {
+            if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayTrapDeathSound();
+            if (!isFinished) Tally(*go);
+        }
         Die();
-        if (alive && isDie) Tally(*go);
     } else if (go->CompareTag("PoolSystem")) {
         // A zombie already dying is no fall to count.
         PoolSystem* pit = go->GetComponent<PoolSystem>();
         if (isDie || !pit || !pit->isOpened) return;
+        if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayTrapDeathSound();
         pit->DropEnemy();
         Tally(*go);
         StartRoutine(DropPoolDieSystem());
     } else if (go->CompareTag("FireGround")) {
         const bool alive = !isDie && !isFinished;
+        ObjectRef<Enemy> self = this;
         ObjectRef<GameObject> shot = go;
         TakeDamage(1);
-        if (alive && isDie && shot) Tally(*shot);
+        if (alive && self && isDie && shot) Tally(*shot);
     } else if (go->CompareTag("Ground")) {
         if (isSuicide) SuicideDie();
     }
@@ -286,6 +298,7 @@ void Enemy::Flash(MeshRenderer& renderer, size_t index) {
 
 void Enemy::BomberExplosion() {
     if (GameObject* bomb = bombObject.get()) bomb->SetActive(false);
+    if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayExplosionSound();
     Scene* scene = gameObject()->scene();
     const Vector3 at = transform()->position();
     if (GameObject* fx = bombExplosion.get()) {
@@ -330,8 +343,10 @@ bool Enemy::DieCommon() {
     }
     if (auto* agent = GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
     if (auto* col = GetComponent<Collider>()) col->SetEnabled(false);
+    if (HitFeedback* feedback = GetComponent<HitFeedback>()) feedback->Killed();
     SetBodyColor(deathColor);
     if (Animator* ac = enemyAC.get()) ac->SetTrigger("isDie");
+    if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayZombieDeathSound();
 
     ObjectRef<Enemy> self = this;
     if (EnemySpawner* spawner = EnemySpawner::instance.get()) spawner->RemoveEnemy(gameObject());
@@ -367,8 +382,10 @@ void Enemy::SuicideDie() {
     transform()->SetPosition(p);
     if (auto* agent = GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
     if (auto* col = GetComponent<Collider>()) col->SetEnabled(false);
+    if (HitFeedback* feedback = GetComponent<HitFeedback>()) feedback->Killed();
     SetBodyColor(deathColor);
     if (Animator* ac = enemyAC.get()) ac->SetTrigger("isDie");
+    if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayZombieDeathSound();
     Vibrate();
     gameObject()->scene()->Destroy(gameObject(), kSuicideCorpseLife);
 }

@@ -176,7 +176,11 @@ void ShopController::RewardMoneyCallback(int callbackValue) {
 
 void ShopController::UnlockRandom() {
     if (isRandomSystemActive) return;
-    if (SaveStore::GetInt(SaveKeys::GoldCounter, 0) < unlockPrice) return;
+    if (SaveStore::GetInt(SaveKeys::GoldCounter, 0) < unlockPrice) {
+        if (UIManager* ui = UIManager::Instance)
+            ui->RefuseTap(randomUnlockButton ? &randomUnlockButton->transform() : nullptr);
+        return;
+    }
     isRandomSystemActive = true;
     Show(randomUnlockButton, false);
     Show(addMoneyButton, false);

@@ -6,6 +6,7 @@
 namespace hl {
 
 void NullAudioDevice::Play(const AudioClip& clip, float volume) {
+    if (plays_.size() >= kKeptPlays) plays_.pop_front();
     plays_.push_back({clip.name, volume, Time::timeD, Time::frameCount, clip.length()});
     if (onPlay_) onPlay_(clip.name, volume);
 }

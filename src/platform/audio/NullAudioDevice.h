@@ -1,11 +1,12 @@
 #pragma once
-// The headless audio device: plays nothing, remembers every play (for tests) and tells `onPlay`
-// of each (the services host writes {"service": "audio", "clip": "shot", "volume": 1.0}).
+// The headless audio device: plays nothing, remembers the latest plays (for tests) and tells
+// `onPlay` of each (the services host writes {"service": "audio", "clip": "shot", "volume": 1.0}).
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/audio/AudioDevice.h"
 
@@ -13,6 +14,10 @@ namespace hl {
 
 class NullAudioDevice final : public AudioDevice {
   public:
+    // Plays remembered: the oldest are forgotten beyond this, so a long headless session does
+    // not grow with every shot it fires.
+    static constexpr size_t kKeptPlays = 4096;
+
     using PlayListener = std::function<void(const std::string& clip, float volume)>;
     explicit NullAudioDevice(PlayListener onPlay = {}) : onPlay_(std::move(onPlay)) {}
 
@@ -26,13 +31,13 @@ class NullAudioDevice final : public AudioDevice {
 
     void Play(const AudioClip& clip, float volume) override;
 
-    const std::vector<Played>& plays() const { return plays_; }
+    const std::deque<Played>& plays() const { return plays_; }
     // How many plays sound at game time `t` (started at or before it and not yet over).
     int VoicesAt(double t) const;
 
   private:
     PlayListener onPlay_;
-    std::vector<Played> plays_;
+    std::deque<Played> plays_;
 };
 
 }  // namespace hl

@@ -58,7 +58,7 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     bool IsChildOf(const Transform* ancestor) const;
-    // A descendant by a path of names ("Body/Gun"), or null.
+    // A descendant by a path of names ("Body/Hand"), or null.
     Transform* Find(std::string_view path) const;
 
     // Set whenever the world pose changes; whoever consumes it clears it.

@@ -1,7 +1,5 @@
 #include "platform/data/LevelBuilder.h"
 
-#include <charconv>
-
 #include "platform/data/LevelExpander.h"
 
 namespace hl {
@@ -24,25 +22,11 @@ bool IsLevelFile(const Json& root) {
     return root.is_object() && root.contains("level");
 }
 
-bool ParseKindName(const std::string& name, std::string& kind, int& value) {
-    const size_t under = name.find('_');
-    if (under == std::string::npos || under == 0) return false;
-    const size_t end = name.find('_', under + 1);
-    const std::string digits =
-        name.substr(under + 1, end == std::string::npos ? std::string::npos : end - under - 1);
-    if (digits.empty() || digits.size() > 9) return false;
-    for (const char c : digits)
-        if (c < '0' || c > '9') return false;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    kind = name.substr(0, under);
-    return true;
-}
-
 bool ExpandLevel(const Json& root, const std::string& file, LevelExpansion& out, DataErrorLog& log,
-                 const TemplateChildCount& childCount) {
+                 const TemplateChildCount& childCount, const LevelKindRegistry& kinds) {
     DataErrors mine;
     DataErrorLog local(mine);
-    level::Expander e(root, file, out, local, childCount);
+    level::Expander e(root, file, out, local, childCount, kinds);
     out.object = Json();
     e.Run();
     for (DataError& err : mine) log.Add(err.file, err.pointer, err.message);

@@ -4,22 +4,16 @@
 //
 //   {"level": "Level_1", "width": 10,
 //    "track": [60, {"corner": "right"}, {"straight": 80}],
-//    "finish": {"length": 25, "width": 14, "enemyFinish": 20, "points": [[side, ahead], ...]},
+//    "finish": {"length": 25, "width": 14, "points": [[side, ahead], ...]},
 //    "ground": {"texture": "ground", "color": "#9AA3AD"},
-//    "items": [{"kind": "gates", "at": 30, "gates": ["Multiply_2", "Add_5"]},
-//              {"kind": "pickup", "at": 50, "side": -2, "gun": "Gun_3"},
-//              {"kind": "collectable", "at": 42, "side": 3, "zombie": "ZombieNormal"},
-//              {"kind": "spawner", "at": 90, "values": {"enemySpawnRate": 1}},
-//              {"kind": "bridge", "at": 70, "zombies": 5},
-//              {"kind": "prop", "template": "MetalBallTrap", "at": 70, "side": 0, "yaw": 0,
-//               "set": {"Component": {"field": value}, "Part/Path.Component": {...}}}]}
+//    "items": [{"kind": "...", "at": 30, "side": -2, ...}, ...]}
 //
 // Distances ("at") run along the track's centre line from its start; "side" is the offset to
-// the right of the running direction. Traps and set-pieces have kinds of their own (pit,
-// firewall, firegun, ball, obstacle, decoration, weapons, pack, bridge, truck) with their
-// placement rules. The pieces come from templates: the kit (data/templates/track.json:
-// "Ground", "Corner", "Gate", "Collectable", "FinishLine", "EnemyFinish", "EnemySpawner"), the
-// pickups "Gun_<n>", the traps and the set-pieces, so their look lives in data.
+// the right of the running direction. The builder lays the track: the path along its centre
+// line, a ground tile per piece, the corners, the finish line, area and points, from the kit's
+// templates (data/templates/track.json: "Ground", "Corner", "FinishLine"), so their look lives
+// in data. Every other key of "finish", every item kind and what it places are registered
+// with LevelKindRegistry (LevelKinds.h).
 #include <functional>
 #include <string>
 #include <utility>
@@ -27,17 +21,18 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/Json.h"
+#include "platform/data/LevelKinds.h"
 
 namespace hl {
 
-// The number of children of a loaded template's object at a path ("ZombieBridge/Places"), or -1
-// when there is none; lets the builder check a piece's counts against its template.
+// The number of children of a loaded template's object at a path ("Bridge/Places"), or -1 when
+// there is none; lets item kinds check their counts against their templates.
 using TemplateChildCount = std::function<int(const std::string& path)>;
 
 struct LevelExpansion {
     Json object;  // the template's root object
-    // Component values for parts below a piece's root ("Props/ZombieTruck_0/Truck"), set once
-    // the template is built; a fault in them is reported at ChildPointer(index).
+    // Component values for parts below an item's root ("Posts/Post_0/Top"), set once the
+    // template is built; a fault in them is reported at ChildPointer(index).
     struct ChildValues {
         std::string path;  // from the level's root
         Json components;   // {"Component": {"field": value}}
@@ -59,15 +54,12 @@ struct LevelExpansion {
 // Whether a file's root is a compact level rather than a template list.
 bool IsLevelFile(const Json& root);
 
-// Checks the level and builds its template. Every fault found is logged against `file` with the
-// pointer of the faulty value; returns false when there was any. The template is built (its
-// object is not null) whenever the track and the finish could be read, so that building it
-// can find further faults of the items.
+// Checks the level and builds its template with the registered item kinds. Every fault found is
+// logged against `file` with the pointer of the faulty value; returns false when there was any.
+// The template is built (its object is not null) whenever the track and the finish could be
+// read, so that building it can find further faults of the items.
 bool ExpandLevel(const Json& root, const std::string& file, LevelExpansion& out, DataErrorLog& log,
-                 const TemplateChildCount& childCount = {});
-
-// "Multiply_2" -> kind "Multiply", value 2; text after a second underscore is ignored. False
-// when the name does not read as kind, underscore and decimal integer.
-bool ParseKindName(const std::string& name, std::string& kind, int& value);
+                 const TemplateChildCount& childCount = {},
+                 const LevelKindRegistry& kinds = LevelKindRegistry::Get());
 
 }  // namespace hl

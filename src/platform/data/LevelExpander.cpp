@@ -2,9 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "platform/data/LevelJson.h"
 
 namespace hl::level {
+
+namespace {
+
+std::string Fmt(float v) {
+    return FormatLevelNumber(v);
+}
+
+Json ObjectJson(const LevelObject& o) {
+    Json j = {{"name", o.name}};
+    if (!o.templateName.empty()) j["template"] = o.templateName;
+    j["position"] = Vec(o.position);
+    if (o.yaw) j["rotation"] = Yaw(*o.yaw);
+    if (o.scale) j["scale"] = Vec(*o.scale);
+    if (!o.active) j["active"] = false;
+    if (!o.components.empty()) {
+        Json components = Json::object();
+        for (const auto& [name, fields] : o.components)
+            components[name] = LevelValueAccess::JsonOf(fields);
+        j["components"] = std::move(components);
+    }
+    if (!o.children.empty()) {
+        Json children = Json::array();
+        for (const LevelObject& c : o.children) children.push_back(ObjectJson(c));
+        j["children"] = std::move(children);
+    }
+    return j;
+}
+
+}  // namespace
 
 Json Vec(const Vector3& v) {
     auto r = [](float x) { return std::round(x * 1000.0f) / 1000.0f; };
@@ -15,49 +45,6 @@ Json Yaw(float yaw) {
     float y = std::fmod(yaw, 360.0f);
     if (y < 0) y += 360;
     return Json::array({0, std::round(y * 1000.0f) / 1000.0f, 0});
-}
-
-std::string Format(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
-}
-
-bool Expander::Number(const Json& j, const std::string& key, const std::string& at, float& v,
-                      bool required) {
-    const auto it = j.find(key);
-    if (it == j.end()) {
-        if (required) Error(at, "missing " + Quote(key));
-        return false;
-    }
-    if (!it->is_number() || !std::isfinite(it->get<double>())) {
-        Error(at + PointerKey(key), "expected a number, got " + DescribeJson(*it));
-        return false;
-    }
-    v = it->get<float>();
-    return true;
-}
-
-bool Expander::Text(const Json& j, const std::string& key, const std::string& at, std::string& v,
-                    bool required) {
-    const auto it = j.find(key);
-    if (it == j.end()) {
-        if (required) Error(at, "missing " + Quote(key));
-        return false;
-    }
-    if (!it->is_string() || it->get<std::string>().empty()) {
-        Error(at + PointerKey(key), "expected a non-empty text, got " + DescribeJson(*it));
-        return false;
-    }
-    v = it->get<std::string>();
-    return true;
-}
-
-void Expander::CheckKeys(const Json& j, const std::string& at,
-                         std::initializer_list<const char*> keys) {
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
-            Error(at + PointerKey(it.key()), "unknown key " + Quote(it.key()));
 }
 
 bool Expander::ReadTrack() {
@@ -73,39 +60,40 @@ bool Expander::ReadTrack() {
     bool ok = true;
     for (size_t i = 0; i < it->size(); ++i) {
         const Json& p = (*it)[i];
-        const std::string at = "/track" + PointerIndex(i);
+        const LevelItem piece(&p, "/track" + PointerIndex(i), *this);
         float length = 0;
         if (p.is_number()) {
             length = p.get<float>();
         } else if (p.is_object() && p.contains("straight")) {
-            CheckKeys(p, at, {"straight"});
-            if (!Number(p, "straight", at, length, true)) {
+            piece.CheckKeys({"straight"});
+            if (!piece.Number("straight", length, true)) {
                 ok = false;
                 continue;
             }
         } else if (p.is_object() && p.contains("corner")) {
-            CheckKeys(p, at, {"corner"});
+            piece.CheckKeys({"corner"});
             const Json& turn = p["corner"];
             if (turn == "left" || turn == "right") {
                 track_.AddCorner(turn == "right");
             } else {
-                Error(at + "/corner", "expected \"left\" or \"right\", got " + DescribeJson(turn));
+                Error(piece.at() + "/corner",
+                      "expected \"left\" or \"right\", got " + DescribeJson(turn));
                 ok = false;
             }
             continue;
         } else {
-            Error(at,
-                  "expected a length, {\"straight\": length} or {\"corner\": \"left\"|\"right\"}, "
-                  "got " +
-                      DescribeJson(p));
+            piece.Error(
+                "expected a length, {\"straight\": length} or {\"corner\": \"left\"|\"right\"}, "
+                "got " +
+                DescribeJson(p));
             ok = false;
             continue;
         }
         // Far beyond any level; a longer straight is a typo and would build millions of points.
         constexpr float kMaxStraight = 10000;
         if (!(length > 0) || !(length <= kMaxStraight)) {
-            Error(at, "a straight piece needs a length above 0 and at most 10000, got " +
-                          Format(length));
+            piece.Error("a straight piece needs a length above 0 and at most 10000, got " +
+                        Fmt(length));
             ok = false;
             continue;
         }
@@ -129,17 +117,21 @@ bool Expander::ReadFinish() {
         return false;
     }
     const Json& f = *it;
-    CheckKeys(f, "/finish", {"length", "width", "enemyFinish", "points"});
+    const LevelItem finish(&f, "/finish", *this);
+    std::vector<std::string_view> keys{"length", "width", "points"};
+    for (const LevelFinishMark& m : kinds_.finishMarks()) keys.push_back(m.key);
+    finish.CheckKeys(keys);
     finishWidth_ = track_.width() + 4;
-    if (Number(f, "length", "/finish", finishLength_, false) && !(finishLength_ > 0))
-        Error("/finish/length", "expected a length above 0, got " + Format(finishLength_));
-    if (Number(f, "width", "/finish", finishWidth_, false) && !(finishWidth_ > 0))
-        Error("/finish/width", "expected a width above 0, got " + Format(finishWidth_));
-    enemyFinish_ = finishLength_ - 5;
-    if (Number(f, "enemyFinish", "/finish", enemyFinish_, false) &&
-        !(enemyFinish_ >= 0 && enemyFinish_ <= finishLength_))
-        Error("/finish/enemyFinish", "expected a distance from 0 to the finish length " +
-                                         Format(finishLength_) + ", got " + Format(enemyFinish_));
+    if (finish.Number("length", finishLength_, false) && !(finishLength_ > 0))
+        Error("/finish/length", "expected a length above 0, got " + Fmt(finishLength_));
+    if (finish.Number("width", finishWidth_, false) && !(finishWidth_ > 0))
+        Error("/finish/width", "expected a width above 0, got " + Fmt(finishWidth_));
+    for (const LevelFinishMark& m : kinds_.finishMarks()) {
+        float& d = markDistances_.emplace_back(finishLength_ - m.beforeEnd);
+        if (finish.Number(m.key, d, false) && !(d >= 0 && d <= finishLength_))
+            finish.Child(m.key).Error("expected a distance from 0 to the finish length " +
+                                      Fmt(finishLength_) + ", got " + Fmt(d));
+    }
     const auto points = f.find("points");
     if (points == f.end() || !points->is_array() || points->empty()) {
         Error(points == f.end() ? "/finish" : "/finish/points",
@@ -156,96 +148,133 @@ bool Expander::ReadFinish() {
         const Vector2 v{p[0].get<float>(), p[1].get<float>()};
         if (std::abs(v.x) > finishWidth_ * 0.5f || !(v.y > 0) || v.y > finishLength_)
             Error(at, "the point " + p.dump() + " lies outside the finish area (side within ±" +
-                          Format(finishWidth_ * 0.5f) + ", ahead in (0, " + Format(finishLength_) +
-                          "])");
+                          Fmt(finishWidth_ * 0.5f) + ", ahead in (0, " + Fmt(finishLength_) + "])");
         finishPoints_.push_back(v);
     }
     return true;
 }
 
-Json& Expander::Add(const std::string& group, Json object, const std::string& source) {
-    Json& list = children_[group];
-    if (!list.is_array()) list = Json::array();
-    list.push_back(std::move(object));
-    sources_[group].push_back(source);
-    return list.back();
+std::string Expander::KindList() const {
+    std::string list;
+    for (const LevelKindInfo& k : kinds_.kinds()) list += (list.empty() ? "" : ", ") + k.name;
+    return list.empty() ? "no item kinds are registered" : list;
 }
 
-void Expander::AddPartValues(const std::string& propName, const std::string& part,
-                             const std::string& component, Json fields, const std::string& source,
-                             bool keepRest) {
+void Expander::ReadItem(const Json& json, size_t index) {
+    const LevelItem item(&json, "/items" + PointerIndex(index), *this);
+    if (!json.is_object()) {
+        item.Error("expected an item object, got " + DescribeJson(json));
+        return;
+    }
+    std::string kind;
+    if (!item.Text("kind", kind, true)) return;
+    const LevelKindInfo* info = kinds_.FindKind(kind);
+    float distance = 0, side = 0;
+    if (!item.Number("at", distance, true)) return;
+    const float limit = track_.length() + (info ? info->beyondEnd : 0.0f);
+    if (distance < 0 || distance > limit) {
+        item.Child("at").Error("the distance " + Fmt(distance) + " lies off the track (0 to " +
+                               Fmt(limit) + ")");
+        return;
+    }
+    if (item.Number("side", side, false)) {
+        const float half = track_.width() * 0.5f * (info && info->besideTrack ? 3.0f : 1.0f);
+        if (std::abs(side) > half) {
+            item.Child("side").Error("the side offset " + Fmt(side) +
+                                     " lies off the track (within ±" + Fmt(half) + ")");
+            return;
+        }
+    }
+    if (!info) {
+        item.Child("kind").Error("unknown kind " + Quote(kind) + " (" + KindList() + ")");
+        return;
+    }
+    const size_t k = static_cast<size_t>(info - kinds_.kinds().data());
+    kindsInUse_[k]->Place(item, distance, side, *this);
+}
+
+void Expander::Add(const std::string& group, LevelObject object, const std::string& source) {
+    const bool registered =
+        std::any_of(kinds_.groups().begin(), kinds_.groups().end(),
+                    [&](const LevelKindRegistry::Group& g) { return g.name == group; });
+    if (!registered &&
+        std::find(otherGroups_.begin(), otherGroups_.end(), group) == otherGroups_.end())
+        otherGroups_.push_back(group);
+    groups_[group].push_back({std::move(object), source});
+}
+
+void Expander::AddPartValues(const std::string& group, const std::string& object,
+                             const std::string& part, const std::string& component,
+                             const LevelValue& fields, const std::string& source, bool keepRest) {
     const size_t index = out_.childValues.size();
     out_.childValues.push_back(
-        {"Props/" + propName + "/" + part, {{component, std::move(fields)}}});
+        {group + "/" + object + "/" + part, {{component, LevelValueAccess::JsonOf(fields)}}});
     out_.origins.push_back(
         {LevelExpansion::ChildPointer(index) + PointerKey(component), source, keepRest});
     out_.origins.push_back({LevelExpansion::ChildPointer(index), source, false});
 }
 
-void Expander::CheckSpawners() {
-    // Spawner i is shown when the crowd enters corner i-1 (spawner 0 at the start) and then
-    // advances straight towards the crowd at the crowd's own speed. Its zombies must come from
-    // ahead of the crowd for the whole stretch: spawner i stands on the next stretch and may not
-    // reach corner i before the crowd does, and the last one may not meet the crowd before the
-    // finish line. One that passes the crowd releases zombies behind it, running away for ever.
-    std::vector<const TrackLayout::Piece*> corners;
-    for (const TrackLayout::Piece& p : track_.pieces())
-        if (p.corner) corners.push_back(&p);
-    std::vector<const Spawner*> order;
-    for (const Spawner& s : spawners_) order.push_back(&s);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Spawner* a, const Spawner* b) { return a->at < b->at; });
-    for (size_t i = 0; i < order.size(); ++i) {
-        const Spawner& s = *order[i];
-        for (const TrackLayout::Piece* c : corners)
-            if (s.at > c->start && s.at < c->start + c->length)
-                Error(s.source + "/at", "the spawner at " + Format(s.at) +
-                                            " stands inside a corner; spawners advance in a "
-                                            "straight line, so put it on a straight piece");
-        if (i > corners.size()) {
-            Error(s.source, "more spawners than stretches of track (" +
-                                std::to_string(corners.size() + 1) +
-                                "): one takes over at each corner");
-            continue;
-        }
-        const float shown = i == 0 ? 0 : corners[i - 1]->start;
-        const bool last = i == corners.size();
-        float needed = 0;
-        std::string why;
-        if (last) {
-            needed = 2 * track_.length() - shown;
-            why = "to meet the crowd no sooner than the finish line at " + Format(track_.length());
-        } else {
-            const TrackLayout::Piece& c = *corners[i];
-            needed = c.start + c.length + (c.start - shown);
-            why = "to stay past corner " + std::to_string(i) + " until the crowd reaches it";
-        }
-        if (s.at < needed)
-            Error(s.source + "/at",
-                  "spawner " + std::to_string(i) + " (in take-over order) stands at " +
-                      Format(s.at) + " but must stand at " + Format(needed) + " or further " + why);
-        else if (i + 1 < corners.size() && s.at >= corners[i + 1]->start)
-            Error(s.source + "/at",
-                  "spawner " + std::to_string(i) + " stands past corner " + std::to_string(i + 1) +
-                      "; it must stand on the stretch right after corner " + std::to_string(i));
-    }
+std::vector<std::string> Expander::GroupPaths(const std::string& group) const {
+    std::vector<std::string> paths;
+    if (const auto it = groups_.find(group); it != groups_.end())
+        for (const Placed& p : it->second) paths.push_back(PathOf(group, p.object.name));
+    return paths;
+}
+
+std::vector<std::string> Expander::GroundPaths() const {
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < track_.pieces().size(); ++i)
+        paths.push_back(name_ + "/Grounds/Ground_" + std::to_string(i));
+    paths.push_back(name_ + "/Grounds/Ground_Finish");
+    return paths;
+}
+
+std::vector<std::string> Expander::FinishPointPaths() const {
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < finishPoints_.size(); ++i)
+        paths.push_back(name_ + "/FinishPoints/FinishPoint_" + std::to_string(i));
+    return paths;
+}
+
+void Expander::SetRootComponent(const std::string& component, const LevelValue& fields) {
+    rootComponents_[component] = LevelValueAccess::JsonOf(fields);
+}
+
+std::vector<std::string> Expander::GroupOrder(bool afterFinish) const {
+    std::vector<std::string> order;
+    for (const LevelKindRegistry::Group& g : kinds_.groups())
+        if (g.afterFinish == afterFinish) order.push_back(g.name);
+    if (!afterFinish) order.insert(order.end(), otherGroups_.begin(), otherGroups_.end());
+    return order;
 }
 
 void Expander::Build() {
     Json children = Json::array();
-    Json refs = {{"enemySpawners", Json::array()},
-                 {"finishTs", Json::array()},
-                 {"levelGrounds", Json::array()},
-                 {"enemyFinishT", name_ + "/EnemyFinishPoint"},
-                 {"path", name_ + "/Path"}};
     auto origin = [&](size_t child, size_t grandchild, const std::string& suffix,
                       const std::string& source, bool keepRest = false) {
         std::string p = "/children" + PointerIndex(child);
         if (grandchild != static_cast<size_t>(-1)) p += "/children" + PointerIndex(grandchild);
         out_.origins.push_back({p + suffix, source, keepRest});
     };
+    auto groups = [&](bool afterFinish) {
+        for (const std::string& group : GroupOrder(afterFinish)) {
+            const size_t index = children.size();
+            Json list = Json::array();
+            const auto it = groups_.find(group);
+            for (size_t i = 0; it != groups_.end() && i < it->second.size(); ++i) {
+                const Placed& p = it->second[i];
+                for (const auto& [component, source] : p.object.valueSources)
+                    origin(index, i,
+                           "/components" + (component.empty() ? "" : PointerKey(component)), source,
+                           true);
+                origin(index, i, "", p.source);
+                list.push_back(ObjectJson(p.object));
+            }
+            children.push_back({{"name", group}, {"children", std::move(list)}});
+        }
+    };
 
-    // The path the crowd follows.
+    // The path along the centre line.
     Json points = Json::array();
     for (const Vector3& p : track_.CentreLine(kPathSpacing, kPathBeyond)) points.push_back(Vec(p));
     children.push_back({{"name", "Path"}, {"components", {{"PathCreator", {{"points", points}}}}}});
@@ -262,7 +291,6 @@ void Expander::Build() {
                   {"rotation", Yaw(yaw)},
                   {"scale", Vec(size)}};
         if (!ground_.empty()) t["components"] = {{"MeshRenderer", ground_}};
-        refs["levelGrounds"].push_back(name_ + "/Grounds/" + name);
         grounds.push_back(std::move(t));
     };
     const float w = track_.width();
@@ -276,7 +304,7 @@ void Expander::Build() {
         }
         const Vector3 square = p.from.position + fwd * track_.radius();
         tile("Ground_" + std::to_string(tiles++), square, p.from.yaw, {w, 1, w});
-        // Zombies coming the other way turn back along the stretch before the corner.
+        // Whatever comes the other way turns back along the stretch before the corner.
         corners.push_back(
             {{"name", "Corner_" + std::to_string(turns++)},
              {"template", "Corner"},
@@ -296,67 +324,38 @@ void Expander::Build() {
     children.push_back({{"name", "Corners"}, {"children", std::move(corners)}});
     origin(2, -1, "", "/track");
 
-    // Items, grouped by kind.
-    for (const std::string& group : groups_) {
-        const size_t index = children.size();
-        Json list = children_.count(group) ? children_[group] : Json::array();
-        for (size_t i = 0; i < sources_[group].size(); ++i) {
-            const std::string& src = sources_[group][i];
-            // Component values given by the item come from its "set".
-            if (group == "Props") origin(index, i, "/components", src + "/set", true);
-            origin(index, i, "", src);
-        }
-        children.push_back({{"name", group}, {"children", std::move(list)}});
-    }
+    groups(false);
 
-    // The finish: the line, the members' points, the zombies' gathering point.
+    // The finish: the line, the members' points, the marks across the area.
     children.push_back({{"name", "FinishLine"},
                         {"template", "FinishLine"},
                         {"position", Vec(end.position)},
                         {"rotation", Yaw(end.yaw)},
                         {"scale", Vec({finishWidth_, 1, 1})}});
     origin(children.size() - 1, -1, "", "/finish");
-    Json points2 = Json::array();
+    Json finishPoints = Json::array();
     for (size_t i = 0; i < finishPoints_.size(); ++i) {
-        const std::string name = "FinishPoint_" + std::to_string(i);
         const Vector3 p = end.position + right * finishPoints_[i].x + fwd * finishPoints_[i].y;
-        points2.push_back({{"name", name}, {"position", Vec(p)}, {"rotation", Yaw(end.yaw)}});
-        refs["finishTs"].push_back(name_ + "/FinishPoints/" + name);
+        finishPoints.push_back({{"name", "FinishPoint_" + std::to_string(i)},
+                                {"position", Vec(p)},
+                                {"rotation", Yaw(end.yaw)}});
     }
-    children.push_back({{"name", "FinishPoints"}, {"children", std::move(points2)}});
-    children.push_back({{"name", "EnemyFinishPoint"},
-                        {"template", "EnemyFinish"},
-                        {"position", Vec(end.position + fwd * enemyFinish_)},
-                        {"rotation", Yaw(end.yaw)},
-                        {"scale", Vec({finishWidth_, 1, 1})}});
-    origin(children.size() - 1, -1, "", "/finish");
-
-    // Spawners in the order they take over: by distance along the track, each facing the crowd.
-    std::stable_sort(spawners_.begin(), spawners_.end(),
-                     [](const Spawner& a, const Spawner& b) { return a.at < b.at; });
-    Json spawners = Json::array();
-    const size_t spawnerIndex = children.size();
-    for (size_t i = 0; i < spawners_.size(); ++i) {
-        const Spawner& s = spawners_[i];
-        const std::string name = "EnemySpawner_" + std::to_string(i);
-        const TrackPose pose = track_.At(s.at);
-        Json o = {{"name", name},
-                  {"template", "EnemySpawner"},
-                  {"position", Vec(pose.position)},
-                  {"rotation", Yaw(pose.yaw + 180)}};
-        // Later spawners wait hidden until their corner shows them.
-        if (i > 0) o["active"] = false;
-        if (!s.values.empty()) o["components"] = {{"EnemySpawner", s.values}};
-        spawners.push_back(std::move(o));
-        refs["enemySpawners"].push_back(name_ + "/EnemySpawners/" + name);
-        origin(spawnerIndex, i, "/components/EnemySpawner", s.source + "/values", true);
-        origin(spawnerIndex, i, "", s.source);
+    children.push_back({{"name", "FinishPoints"}, {"children", std::move(finishPoints)}});
+    for (size_t i = 0; i < kinds_.finishMarks().size(); ++i) {
+        const LevelFinishMark& m = kinds_.finishMarks()[i];
+        children.push_back({{"name", m.object},
+                            {"template", m.templateName},
+                            {"position", Vec(end.position + fwd * markDistances_[i])},
+                            {"rotation", Yaw(end.yaw)},
+                            {"scale", Vec({finishWidth_, 1, 1})}});
+        origin(children.size() - 1, -1, "", "/finish");
     }
-    children.push_back({{"name", "EnemySpawners"}, {"children", std::move(spawners)}});
 
-    out_.object = {{"name", name_},
-                   {"components", {{"LevelController", std::move(refs)}}},
-                   {"children", std::move(children)}};
+    groups(true);
+
+    out_.object = {{"name", name_}};
+    if (!rootComponents_.empty()) out_.object["components"] = rootComponents_;
+    out_.object["children"] = std::move(children);
 }
 
 bool Expander::Run() {
@@ -365,15 +364,16 @@ bool Expander::Run() {
         Error("", "expected a level object, got " + DescribeJson(root_));
         return false;
     }
-    CheckKeys(root_, "", {"level", "width", "track", "finish", "ground", "items"});
-    if (!Text(root_, "level", "", name_, true)) ok = false;
+    const LevelItem root(&root_, "", *this);
+    root.CheckKeys({"level", "width", "track", "finish", "ground", "items"});
+    if (!root.Text("level", name_, true)) ok = false;
     if (name_.find('/') != std::string::npos) {
         Error("/level", "a level name cannot contain '/'");
         ok = false;
     }
     float width = kDefaultWidth;
-    if (Number(root_, "width", "", width, false) && !(width > 0)) {
-        Error("/width", "expected a width above 0, got " + Format(width));
+    if (root.Number("width", width, false) && !(width > 0)) {
+        Error("/width", "expected a width above 0, got " + Fmt(width));
         ok = false;
     }
     track_ = TrackLayout(width > 0 ? width : kDefaultWidth);
@@ -393,12 +393,12 @@ bool Expander::Run() {
         Error("/items", "expected a list of items, got " + DescribeJson(*items));
         return false;
     }
+    if (items != root_.end()) itemsPointer_ = "/items";
+    for (const LevelKindInfo& k : kinds_.kinds()) kindsInUse_.push_back(k.make());
     if (items != root_.end())
         for (size_t i = 0; i < items->size() && !log_.full(); ++i) ReadItem((*items)[i], i);
-    CheckSpawners();
-    if (spawners_.empty())
-        Error(items == root_.end() ? "" : "/items",
-              "a level needs at least one item of kind \"spawner\" (the zombies' waves)");
+    for (auto& kind : kindsInUse_) kind->Finish(*this);
+    for (const LevelKindRegistry::Hook& hook : kinds_.hooks()) hook.run(*this);
     Build();
     return true;
 }

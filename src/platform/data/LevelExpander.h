@@ -1,14 +1,17 @@
 #pragma once
-// The level builder's working state while it expands one compact level; shared by the files
-// that read the track (LevelExpander.cpp) and the items (LevelItems.cpp). Internal to the data
-// layer.
+// The level builder's working state while it expands one compact level: it reads the track and
+// the finish, hands each item to its registered kind, and assembles the level's object tree.
+// Internal to the data layer.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/data/DataError.h"
 #include "platform/data/Json.h"
 #include "platform/data/LevelBuilder.h"
+#include "platform/data/LevelContext.h"
+#include "platform/data/LevelKinds.h"
 #include "platform/data/TrackLayout.h"
 
 namespace hl::level {
@@ -17,75 +20,61 @@ inline constexpr float kDefaultWidth = 10;
 inline constexpr float kDefaultFinishLength = 25;
 inline constexpr float kPathSpacing = 10;  // [units] between path points on straights
 inline constexpr float kPathBeyond = 5;    // the path runs on past the finish line
-inline constexpr float kPickupHeight = 1;  // pickups float above the track
-inline constexpr float kGateGap = 0.4f;    // between neighbouring gates of a group
-inline constexpr int kMaxGates = 4;
-inline constexpr int kWeaponSlots = 10;
-inline constexpr float kSpawnerReach = 1000;  // [units] past the track's end
-
-inline const char* const kGrowColor = "#3FD16B";
-inline const char* const kShrinkColor = "#F0475A";
-inline const char* const kNeutralColor = "#3FA9F5";
 
 Json Vec(const Vector3& v);
 Json Yaw(float yaw);  // [0, y, 0] with y in [0, 360)
-std::string Format(float v);
-// "Multiply_2": false with the reason when the name is no gate a crowd can pass.
-bool ParseGate(const std::string& name, std::string& kind, int& value, std::string& why);
 
-class Expander {
+class Expander : public LevelContext {
   public:
     Expander(const Json& root, const std::string& file, LevelExpansion& out, DataErrorLog& log,
-             const TemplateChildCount& childCount)
+             const TemplateChildCount& childCount, const LevelKindRegistry& kinds)
         : root_(root),
           file_(file),
           out_(out),
           log_(log),
           childCount_(childCount),
+          kinds_(kinds),
           track_(kDefaultWidth) {}
 
     bool Run();
 
-  private:
-    void Error(const std::string& pointer, const std::string& message) {
+    // LevelContext
+    const TrackLayout& track() const override { return track_; }
+    void Error(const std::string& pointer, const std::string& message) override {
         log_.Add(file_, pointer, message);
     }
-    bool Number(const Json& j, const std::string& key, const std::string& at, float& v,
-                bool required);
-    bool Text(const Json& j, const std::string& key, const std::string& at, std::string& v,
-              bool required);
-    void CheckKeys(const Json& j, const std::string& at, std::initializer_list<const char*> keys);
+    int ChildCount(const std::string& path) const override {
+        return childCount_ ? childCount_(path) : -1;
+    }
+    int NextNumber(const std::string& counter) override { return counters_[counter]++; }
+    void Add(const std::string& group, LevelObject object, const std::string& source) override;
+    void AddPartValues(const std::string& group, const std::string& object, const std::string& part,
+                       const std::string& component, const LevelValue& fields,
+                       const std::string& source, bool keepRest) override;
+    std::string PathOf(const std::string& group, const std::string& name) const override {
+        return name_ + "/" + group + "/" + name;
+    }
+    std::vector<std::string> GroupPaths(const std::string& group) const override;
+    std::string CentreLinePath() const override { return name_ + "/Path"; }
+    std::vector<std::string> GroundPaths() const override;
+    std::vector<std::string> FinishPointPaths() const override;
+    std::string FinishMarkPath(const std::string& object) const override {
+        return name_ + "/" + object;
+    }
+    std::string ItemsPointer() const override { return itemsPointer_; }
+    void SetRootComponent(const std::string& component, const LevelValue& fields) override;
+
+  private:
     bool ReadTrack();
     bool ReadFinish();
     void ReadItem(const Json& item, size_t index);
-
-    // A child object of a group under the root, remembering where it came from.
-    Json& Add(const std::string& group, Json object, const std::string& source);
-    std::string Path(const std::string& group, const std::string& name) const {
-        return name_ + "/" + group + "/" + name;
-    }
-
-    void Gates(const Json& item, const std::string& at, float distance);
-    void Pickup(const Json& item, const std::string& at, float distance, float side);
-    void Collectable(const Json& item, const std::string& at, float distance, float side);
-    void Prop(const Json& item, const std::string& at, float distance, float side);
-    // Traps and set-pieces by kind ("pit", "ball", ...), placed and checked by their rules.
-    void Piece(const Json& item, const std::string& at, float distance, float side);
-    static bool IsPieceKind(const std::string& kind);
-    static std::string PieceKinds();  // ", pit, firewall, ..."
-    // Values for a part below a prop's root, given at `source` in the level file; keepRest: the
-    // pointer of a fault inside them continues from `source`.
-    void AddPartValues(const std::string& propName, const std::string& part,
-                       const std::string& component, Json fields, const std::string& source,
-                       bool keepRest);
-    // The children of a loaded template's object, or -1 (also when there is no way to ask).
-    int ChildCount(const std::string& path) const { return childCount_ ? childCount_(path) : -1; }
+    std::string KindList() const;  // the registered kinds, "a, b, c"
+    // The groups of the root in their order: registered ones, then any other a kind used.
+    std::vector<std::string> GroupOrder(bool afterFinish) const;
     void Build();
-    void CheckSpawners();
 
-    struct Spawner {
-        float at;
-        Json values;
+    struct Placed {
+        LevelObject object;
         std::string source;
     };
 
@@ -94,18 +83,20 @@ class Expander {
     LevelExpansion& out_;
     DataErrorLog& log_;
     const TemplateChildCount& childCount_;
+    const LevelKindRegistry& kinds_;
     TrackLayout track_;
     std::string name_;
     Json ground_ = Json::object();
     float finishLength_ = kDefaultFinishLength;
     float finishWidth_ = 0;
-    float enemyFinish_ = 0;
+    std::vector<float> markDistances_;   // per registered finish mark, ahead of the finish line
     std::vector<Vector2> finishPoints_;  // (side, ahead of the finish line)
-    std::vector<Spawner> spawners_;
-    std::vector<std::string> groups_{"Gates", "Pickups", "Collectables", "Props"};
-    std::map<std::string, Json> children_;  // group -> array of objects
-    std::map<std::string, std::vector<std::string>> sources_;
-    std::map<std::string, int> counters_;  // per kind of generated name
+    std::string itemsPointer_;
+    std::vector<std::unique_ptr<LevelItemKind>> kindsInUse_;  // one per registered kind
+    std::map<std::string, std::vector<Placed>> groups_;
+    std::vector<std::string> otherGroups_;  // used but not registered, in order of first use
+    std::map<std::string, int> counters_;
+    Json rootComponents_ = Json::object();
 };
 
 }  // namespace hl::level

@@ -4,6 +4,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Scene.h"
 #include "platform/data/FieldJson.h"
+#include "platform/data/StringTable.h"
 
 namespace hl::datatest {
 namespace {
@@ -14,6 +15,7 @@ class FieldJsonTest : public DataFixture {
   protected:
     void SetUp() override {
         DataFixture::SetUp();
+        StringTable::Install(strings.get());
         ASSERT_TRUE(LoadTemplates({Write("crates.json",
                                          R"({"templates": [{"name": "Crate",
                                              "children": [{"name": "Lid"}]}]})")}));
@@ -55,6 +57,13 @@ class FieldJsonTest : public DataFixture {
     }
 
     Kinds* kinds = nullptr;
+    // Texts by key are read from this table.
+    std::unique_ptr<StringTable> strings = [] {
+        DataErrors errors;
+        return StringTable::FromText(
+            R"({"languages": ["zh", "en"], "strings": {"greeting": {"zh": "你好", "en": "Hello"}}})",
+            "strings.json", errors);
+    }();
 };
 
 struct Case {
@@ -126,6 +135,7 @@ TEST_F(FieldJsonTest, ValuesThatAreWrittenInAnotherFormReadAsTheirCanonicalForm)
         {{"tint", R"("#FF0000")"}, {"tint", "[1, 0, 0, 1]"}},
         {{"tint", R"("#00ff0080")"}, {"tint", "[0, 1, 0, 0.5019608]"}},
         {{"turn", "[0, -90, 0]"}, {"turn", "[0, 270, 0]"}},
+        {{"label", R"({"string": "greeting"})"}, {"label", R"("你好")"}},
     };
     for (const auto& [in, out] : cases) {
         SCOPED_TRACE(std::string(in.field) + " = " + in.json);
@@ -154,7 +164,10 @@ TEST_F(FieldJsonTest, WrongValuesSayWhatWasExpectedAndWhatWasFound) {
         {"speed", R"("fast")", "expected a number, got a string"},
         {"speed", "1e39", "1e+39 is out of range for a float"},
         {"speed", "null", "expected a number, got null"},
-        {"label", "5", "expected a string, got 5"},
+        {"label", "5", R"(expected a string or {"string": key}, got 5)"},
+        {"label", R"({"text": "greeting"})",
+         R"(expected a string or {"string": key}, got an object)"},
+        {"label", R"({"string": "farewell"})", "/string: no text 'farewell' in strings.json"},
         {"offset", "[1, 2]", "expected an array of 3 numbers, got an array of 2"},
         {"offset", "{}", "expected an array of 3 numbers, got an object"},
         {"offset", R"([1, "x", 3])", "/1: expected a number, got a string"},
@@ -285,6 +298,49 @@ TEST_F(FieldJsonTest, ArgumentsMatchTheOverloadAndConvertToEachParameterKind) {
     EXPECT_EQ(t->level, 1.5f);
 }
 
+TEST_F(FieldJsonTest, ResultsRoutinesStaticsAndTheRicherParameterKinds) {
+    const TypeInfo& type = *TypeRegistry::Get().Find("DataTarget");
+    Target* t = scene.Find("A")->GetComponent<Target>();
+    // The call's result as JSON, through the method's result type (null when it has none).
+    auto call = [&](const char* method, const char* args) {
+        const Json list = Json::parse(args);
+        std::string error;
+        const MethodInfo* m = FindCallable(type, method, list, error);
+        EXPECT_NE(m, nullptr) << error;
+        if (!m) return Json();
+        std::vector<Arg> values;
+        EXPECT_TRUE(ArgsFromJson(*m, list, scene, values, error)) << error;
+        const Arg result = m->invoke(*t, values);
+        return m->result ? ArgToJson(*m->result, result) : Json();
+    };
+    EXPECT_EQ(call("Doubled", "[21]"), 42);
+    EXPECT_EQ(call("Shifted", "[[1, 2, 3]]"), Json::parse("[2, 2, 3]"));
+    EXPECT_EQ(call("Count", R"([["C", "A/B"]])"), Json());
+    EXPECT_EQ(t->hits, 2);
+    EXPECT_EQ(call("Aimed", "[]"), "A/B");
+
+    // A routine starts on the component: it runs at once up to its first wait.
+    EXPECT_TRUE(type.FindMethods("Twice").front()->isRoutine);
+    call("Twice", "[5]");
+    EXPECT_EQ(t->hits, 7);
+    scene.Step(1.0f / 60);
+    EXPECT_EQ(t->hits, 12);
+
+    call("Tally", "[3]");
+    EXPECT_EQ(Target::tally, 3);
+
+    call("Take", R"([{"text": "hi", "weight": 4, "score": 0.5}])");
+    EXPECT_EQ(t->said, "hi");
+    EXPECT_EQ(t->hits, 4);
+    EXPECT_EQ(t->level, 0.5f);
+    call("Take", R"([{"weight": 1, "text": "no score"}])");
+    EXPECT_EQ(t->level, -1);
+
+    // The callback's method gets the value passed back.
+    call("Ask", R"([{"object": "A", "component": "DataTarget", "method": "HitBy"}])");
+    EXPECT_EQ(t->hits, 3);
+}
+
 TEST_F(FieldJsonTest, BadArgumentsAreExplained) {
     const TypeInfo& type = *TypeRegistry::Get().Find("DataTarget");
     std::string error;
@@ -308,6 +364,20 @@ TEST_F(FieldJsonTest, BadArgumentsAreExplained) {
         {"SetMode", R"(["Calm"])",
          "argument 1: unknown DataMode 'Calm'; expected one of Slow, Fast, Frantic"},
         {"Place", "[1, true]", "argument 2: expected a number, got a boolean"},
+        {"Shifted", "[[1, 2]]", "argument 1: expected an array of 3 numbers, got an array of 2"},
+        {"Count", R"(["C"])", "argument 1: expected an array, got a string"},
+        {"Count", R"([["C", "Nowhere"]])", "argument 1: /1: no object 'Nowhere' in the scene"},
+        {"Take", R"([{"text": "x"}])", "argument 1: missing 'weight'"},
+        {"Take", R"([{"text": "x", "weight": 1, "mood": 2}])",
+         "argument 1: /mood: unknown key 'mood' (expected text, weight, score)"},
+        {"Take", R"([{"text": 3, "weight": 1}])",
+         R"(argument 1: /text: expected a string or {"string": key}, got 3)"},
+        {"Ask", R"([{"object": "A", "component": "DataTarget", "method": "Say"}])",
+         "argument 1: /method: method 'Say' of DataTarget does not take the one value called "
+         "back"},
+        {"Ask", R"([{"object": "A", "component": "DataTarget", "method": "HitBy",
+                     "argument": 1}])",
+         "argument 1: /argument: unknown key 'argument' of a call"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(std::string(c.method) + c.args);

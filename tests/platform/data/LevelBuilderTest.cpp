@@ -1,4 +1,5 @@
-// The compact level form: its track geometry and every fault a designer can make in it.
+// The compact level form as the engine knows it: the track, the finish, and the placing of
+// registered item kinds along them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,6 +7,7 @@
 
 #include "platform/data/LevelBuilder.h"
 #include "platform/data/TrackLayout.h"
+#include "support/LevelFaults.h"
 
 namespace hl {
 namespace {
@@ -51,171 +53,155 @@ Json Parse(const std::string& text) {
     return j;
 }
 
-// A sound level with one corner, and text replacements that break it.
-const char* const kLevel = R"({
-  "level": "Level_T", "width": 10,
-  "track": [40, {"corner": "right"}, 40],
-  "finish": {"length": 20, "points": [[-2, 8], [2, 8]]},
+// A kind as a game writes one: a post of a given height, with values for its components and
+// for its top, and a count of the posts after the last item.
+class PostKind : public LevelItemKind {
+  public:
+    void Place(const LevelItem& item, float at, float side, LevelContext& level) override {
+        item.CheckKeys({"kind", "at", "side", "height", "set"});
+        float height = 0;
+        if (!item.Number("height", height, true)) return;
+        const TrackPose pose = level.At(at, side);
+        LevelObject post;
+        post.name = "Post_" + std::to_string(level.NextNumber("Post"));
+        post.templateName = "Post";
+        post.position = pose.position;
+        post.yaw = pose.yaw;
+        post.scale = Vector3(1, height, 1);
+        post.active = side >= 0;
+        if (const LevelItem set = item.Child("set"); set.IsObject()) {
+            for (const auto& [component, fields] : set.Entries())
+                post.SetComponent(component, fields.Value());
+            post.valueSources.emplace_back("", set.at());
+        }
+        level.AddPartValues("Posts", post.name, "Top", "Light", LevelValue().Set("on", "yes"),
+                            item.Child("height").at(), false);
+        level.Add("Posts", std::move(post), item.at());
+    }
+    void Finish(LevelContext& level) override {
+        LevelObject count;
+        count.name = "Count_" + std::to_string(level.GroupPaths("Posts").size());
+        level.Add("Late", std::move(count), level.ItemsPointer());
+    }
+};
+
+LevelKindRegistry PostKinds() {
+    LevelKindRegistry kinds;
+    kinds.AddGroup("Late", true);
+    kinds.AddGroup("Posts");
+    kinds.AddKind({"post", [] { return std::make_unique<PostKind>(); }, 0, true});
+    kinds.AddKind({"far", [] { return std::make_unique<PostKind>(); }, 100});
+    kinds.AddFinishMark({"flag", "Flag", "FlagPole", 2});
+    kinds.AddLevelHook("Root", [](LevelContext& level) {
+        LevelValue refs;
+        refs.Set("path", level.CentreLinePath());
+        refs.Set("grounds", LevelValue::Texts(level.GroundPaths()));
+        refs.Set("points", LevelValue::Texts(level.FinishPointPaths()));
+        refs.Set("flag", level.FinishMarkPath("Flag"));
+        refs.Set("posts", LevelValue::Texts(level.GroupPaths("Posts")));
+        level.SetRootComponent("Root", refs);
+    });
+    return kinds;
+}
+
+const char* const kPosts = R"({
+  "level": "L", "width": 8,
+  "track": [30, {"corner": "left"}, 20],
+  "finish": {"length": 10, "points": [[0, 4]]},
   "items": [
-    {"kind": "gates", "at": 20, "gates": ["Multiply_2", "Add_5_left"]},
-    {"kind": "pickup", "at": 30, "side": -2, "gun": "Gun_3"},
-    {"kind": "collectable", "at": 60, "side": 3},
-    {"kind": "prop", "template": "Ball", "at": 70, "set": {"Spin": {}}},
-    {"kind": "spawner", "at": 90, "values": {"enemySpeed": 6}},
-    {"kind": "spawner", "at": 140},
-    {"kind": "pit", "type": "spike", "at": 25, "maxDropCount": 3}
+    {"kind": "post", "at": 10, "side": -10, "height": 3, "set": {"Paint": {"tint": 1}}},
+    {"kind": "far", "at": 150, "height": 2}
   ]
 })";
 
-TEST(LevelBuilder, ExpandsTheTrackItemsAndSpawnersInTakeOverOrder) {
+TEST(LevelBuilder, PlacesRegisteredKindsAlongTheTrackInTheirGroups) {
     DataErrors errors;
     DataErrorLog log(errors);
     LevelExpansion out;
-    ASSERT_TRUE(ExpandLevel(Parse(kLevel), "t.json", out, log)) << errors[0].ToString();
-    const Json& level = out.object;
-    EXPECT_EQ(level["name"], "Level_T");
-    const Json& refs = level["components"]["LevelController"];
-    EXPECT_EQ(refs["enemySpawners"], Json::array({"Level_T/EnemySpawners/EnemySpawner_0",
-                                                  "Level_T/EnemySpawners/EnemySpawner_1"}));
-    EXPECT_EQ(refs["finishTs"].size(), 2u);
-    EXPECT_EQ(refs["levelGrounds"].size(), 4u);  // two straights, the corner, the finish
+    ASSERT_TRUE(ExpandLevel(Parse(kPosts), "t.json", out, log, {}, PostKinds()))
+        << errors[0].ToString();
+    const Json& children = out.object["children"];
+    std::vector<std::string> names;
+    for (const Json& c : children) names.push_back(c["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Path", "Grounds", "Corners", "Posts", "FinishLine",
+                                               "FinishPoints", "Flag", "Late"}));
 
-    auto child = [&](const std::string& name) -> const Json& {
-        for (const Json& c : level["children"])
-            if (c["name"] == name) return c;
-        ADD_FAILURE() << "no " << name;
-        return level;
-    };
-    const Json& group = child("Gates")["children"][0];
-    EXPECT_EQ(group["components"]["DoorSystem"]["doors"][1],
-              "Level_T/Gates/GateGroup_0/Add_5_left");
-    EXPECT_EQ(group["children"][0]["components"]["TextMesh"]["text"], "\u00D72");
-    EXPECT_EQ(group["children"][1]["components"]["TextMesh"]["text"], "+5");
-    EXPECT_EQ(child("Pickups")["children"][0]["template"], "Gun_3");
-    const Json& pit = child("Props")["children"][1];
-    EXPECT_EQ(pit["template"], "SpikePit");
-    EXPECT_EQ(pit["components"]["PoolSystem"]["maxDropCount"], 3);
+    TrackLayout track(8);
+    track.AddStraight(30);
+    track.AddCorner(false);
+    track.AddStraight(20);
+    const Json& post = children[3]["children"][0];
+    EXPECT_EQ(post["name"], "Post_0");
+    EXPECT_EQ(post["template"], "Post");
+    EXPECT_NEAR(post["position"][0].get<float>(), track.At(10, -10).position.x, 1e-3f);
+    EXPECT_EQ(post["scale"], Json::array({1, 3, 1}));
+    EXPECT_EQ(post["active"], false);  // stands left of the track
+    EXPECT_EQ(post["components"]["Paint"]["tint"], 1);
+    EXPECT_EQ(children[3]["children"][1]["name"], "Post_1");
+    EXPECT_EQ(children[7]["children"][0]["name"], "Count_2");
+    // The mark stands 2 short of the finish area's far end.
+    const Vector3 flag = track.End().position + TrackLayout::Forward(track.End().yaw) * 8.0f;
+    EXPECT_NEAR(children[6]["position"][0].get<float>(), flag.x, 1e-3f);
+    EXPECT_EQ(children[6]["template"], "FlagPole");
 
-    // Past the corner the track runs along +X: the collectable stands to the right, at -Z.
-    const Json& spot = child("Collectables")["children"][0]["position"];
-    const float along = 60 - 40 - 5 * math::kPi / 2;
-    EXPECT_NEAR(spot[0].get<float>(), 5 + along, 1e-2f);
-    EXPECT_NEAR(spot[2].get<float>(), 45 - 3, 1e-2f);
+    // The track's parts as references name them.
+    const Json& refs = out.object["components"]["Root"];
+    EXPECT_EQ(refs["path"], "L/Path");
+    EXPECT_EQ(refs["grounds"], Json::array({"L/Grounds/Ground_0", "L/Grounds/Ground_1",
+                                            "L/Grounds/Ground_2", "L/Grounds/Ground_Finish"}));
+    EXPECT_EQ(refs["points"], Json::array({"L/FinishPoints/FinishPoint_0"}));
+    EXPECT_EQ(refs["flag"], "L/Flag");
+    EXPECT_EQ(refs["posts"], Json::array({"L/Posts/Post_0", "L/Posts/Post_1"}));
 
-    const Json& spawners = child("EnemySpawners")["children"];
-    EXPECT_FALSE(spawners[0].contains("active"));
-    EXPECT_EQ(spawners[1]["active"], false);                           // shown at its corner
-    EXPECT_NEAR(spawners[0]["rotation"][1].get<float>(), 270, 1e-3f);  // facing the crowd
-    EXPECT_EQ(spawners[0]["components"]["EnemySpawner"]["enemySpeed"], 6);
-    EXPECT_EQ(child("Corners")["children"][0]["children"][0]["rotation"][1], 180);
-
-    // Faults found while building the template name the item that made the faulty part.
-    EXPECT_EQ(out.SourcePointer("/children/10/children/0/components/EnemySpawner/speed"),
-              "/items/4/values/speed");
+    // Faults found while building name the item, or the value it gave.
+    EXPECT_EQ(out.SourcePointer("/children/3/children/0/components/Paint/tint"),
+              "/items/0/set/Paint/tint");
+    EXPECT_EQ(out.SourcePointer("/children/3/children/1/scale"), "/items/1");
+    ASSERT_EQ(out.childValues.size(), 2u);
+    EXPECT_EQ(out.childValues[0].path, "Posts/Post_0/Top");
+    EXPECT_EQ(out.SourcePointer(LevelExpansion::ChildPointer(0) + "/Light/on"), "/items/0/height");
 }
 
-TEST(LevelBuilder, SetPieceCountsAreCappedByTheirTemplatesPlaces) {
-    const TemplateChildCount places = [](const std::string& path) {
-        if (path == "ZombieTruck/Truck/Bed") return 6;
-        if (path == "ZombieTruck/Landings") return 5;
-        return -1;
-    };
-    auto expand = [&](int zombies, DataErrors& errors, LevelExpansion& out) {
-        std::string text = kLevel;
-        auto swap = [&](const std::string& from, const std::string& to) {
-            text.replace(text.find(from), from.size(), to);
-        };
-        swap("\"track\": [40,", "\"track\": [140,");  // room for the truck's drive
-        swap("\"at\": 90,", "\"at\": 290,");
-        swap("\"at\": 140}", "\"at\": 440}");
-        swap("\"maxDropCount\": 3}",
-             "\"maxDropCount\": 3},\n    {\"kind\": \"truck\", \"at\": 30, "
-             "\"zombies\": " +
-                 std::to_string(zombies) + "}");
-        DataErrorLog log(errors);
-        return ExpandLevel(Parse(text), "t.json", out, log, places);
-    };
-    DataErrors errors;
-    LevelExpansion out;
-    ASSERT_TRUE(expand(5, errors, out)) << errors[0].ToString();
-    // The count reaches the truck itself, a part below the piece's root.
-    ASSERT_EQ(out.childValues.size(), 1u);
-    EXPECT_EQ(out.childValues[0].path, "Props/ZombieTruck_0/Truck");
-    EXPECT_EQ(out.childValues[0].components["EnemyTruckController"]["spawnCount"], 5);
-    EXPECT_EQ(out.SourcePointer(LevelExpansion::ChildPointer(0) + "/EnemyTruckController/x"),
-              "/items/7/zombies");
+TEST(LevelBuilder, NamesTheFaultsOfTheTrackTheFinishAndThePlacing) {
+    test::ExpectLevelFaults(
+        kPosts,
+        {
+            {"\"kind\": \"far\", \"at\": 150", "\"kind\": \"pole\", \"at\": 15", "/items/1/kind",
+             "unknown kind 'pole' (post, far)"},
+            {"\"at\": 150", "\"at\": 160", "/items/1/at", "lies off the track (0 to 156.283)"},
+            {"\"kind\": \"far\", \"at\": 150", "\"kind\": \"post\", \"at\": 150", "/items/1/at",
+             "(0 to 56.2832)"},
+            {"\"side\": -10", "\"side\": -13", "/items/0/side", "(within ±12)"},
+            {"\"at\": 150,", "\"at\": 150, \"side\": 5,", "/items/1/side", "(within ±4)"},
+            {"\"height\": 2", "\"tall\": 2", "/items/1", "missing 'height'"},
+            {"\"height\": 2", "\"height\": \"2\"", "/items/1/height", "expected a number"},
+            {"\"height\": 2", "\"height\": 2, \"hue\": 3", "/items/1/hue", "unknown key 'hue'"},
+            {"\"items\": [", "\"items\": 4, \"x\": [", "/items", "expected a list of items"},
+            {"\"length\": 10,", "\"length\": 10, \"flag\": 11,", "/finish/flag",
+             "from 0 to the finish length 10, got 11"},
+            {"\"length\": 10,", "\"length\": 10, \"pole\": 1,", "/finish/pole", "unknown key"},
+            {"\"points\": [[0, 4]]", "\"points\": [[7, 4]]", "/finish/points/0",
+             "outside the finish area"},
+            {"\"corner\": \"left\"", "\"corner\": \"up\"", "/track/1/corner",
+             "\"left\" or \"right\""},
+            {"[30, {", "[-4, {", "/track/0", "length above 0"},
+            {"[30, {", "[{\"corner\": \"left\"}, {", "/track/0", "must begin with a straight"},
+            {"\"width\": 8,", "\"width\": 8, \"colour\": 1,", "/colour", "unknown key"},
+            {"\"level\": \"L\"", "\"level\": \"L/M\"", "/level", "cannot contain '/'"},
+        },
+        PostKinds());
 
-    DataErrors tooMany;
-    LevelExpansion more;
-    EXPECT_FALSE(expand(6, tooMany, more));
-    ASSERT_EQ(tooMany.size(), 1u);
-    EXPECT_EQ(tooMany[0].pointer, "/items/7/zombies");
-    EXPECT_NE(tooMany[0].message.find("from 1 to 5"), std::string::npos) << tooMany[0].message;
-    EXPECT_NE(tooMany[0].message.find("'Landings'"), std::string::npos);
-}
-
-TEST(LevelBuilder, NamesTheFileAndItemOfEveryFault) {
-    const struct {
-        const char* from;
-        const char* to;
-        const char* pointer;
-        const char* words;
-    } cases[] = {
-        {"\"kind\": \"pickup\"", "\"kind\": \"Gat\"", "/items/1/kind", "unknown kind 'Gat'"},
-        {"\"Multiply_2\"", "\"Multiply2\"", "/items/0/gates/0", "kind, underscore and number"},
-        {"\"Multiply_2\"", "\"Multiply_x\"", "/items/0/gates/0", "kind, underscore and number"},
-        {"\"Multiply_2\"", "\"Divide_0\"", "/items/0/gates/0", "divide the crowd by zero"},
-        {"\"Multiply_2\"", "\"Subtract_2\"", "/items/0/gates/0", "unknown gate kind"},
-        {"\"Multiply_2\"", "\"Add_5_left\"", "/items/0/gates/1", "two gates named"},
-        {"\"Gun_3\"", "\"Gun_three\"", "/items/1/gun", "weapon number"},
-        {"\"Gun_3\"", "\"Gun_12\"", "/items/1/gun", "no weapon 12"},
-        {"\"Gun_3\"", "\"Sword_3\"", "/items/1/gun", "weapon number"},
-        {"\"at\": 30,", "\"at\": 500,", "/items/1/at", "off the track"},
-        {"\"side\": -2,", "\"side\": 9,", "/items/1/side", "off the track"},
-        {"\"points\": [[-2, 8], [2, 8]]", "\"points\": []", "/finish/points", "finish point"},
-        {"\"points\": [[-2, 8], [2, 8]]", "\"points\": [[-2, 30]]", "/finish/points/0",
-         "outside the finish area"},
-        {"\"at\": 140}", "\"at\": 100}", "/items/5/at", "no sooner than the finish line"},
-        {"\"at\": 90,", "\"at\": 20,", "/items/4/at", "must stand at"},
-        {"\"at\": 140}", "\"at\": 42}", "/items/5/at", "inside a corner"},
-        {"\"corner\": \"right\"", "\"corner\": \"up\"", "/track/1/corner", "\"left\" or \"right\""},
-        {"[40, {", "[-4, {", "/track/0", "length above 0"},
-        {"[40, {", "[6.3e28, {", "/track/0", "at most 10000"},
-        {"\"width\": 10,", "\"width\": 10, \"colour\": 1,", "/colour", "unknown key"},
-        {"\"type\": \"spike\"", "\"type\": \"acid\"", "/items/6/type", "unknown pit type"},
-        {"\"maxDropCount\": 3", "\"maxDropCount\": 0", "/items/6/maxDropCount", "whole number"},
-        {"\"maxDropCount\": 3", "\"maxDropCount\": 2.5", "/items/6/maxDropCount", "whole number"},
-        {"\"at\": 25,", "\"at\": 38,", "/items/6/at", "a corner starts at 40"},
-        {"\"at\": 25,", "\"at\": 25, \"side\": 1,", "/items/6/side", "of 0"},
-        {"\"at\": 25,", "\"at\": 25, \"drops\": 1,", "/items/6/drops", "unknown key"},
-    };
-    for (const auto& c : cases) {
-        std::string text = kLevel;
-        const size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.from;
-        text.replace(at, std::string(c.from).size(), c.to);
-        DataErrors errors;
-        DataErrorLog log(errors);
-        LevelExpansion out;
-        EXPECT_FALSE(ExpandLevel(Parse(text), "data/levels/t.json", out, log)) << c.to;
-        bool found = false;
-        for (const DataError& e : errors)
-            found |= e.file == "data/levels/t.json" && e.pointer == c.pointer &&
-                     e.message.find(c.words) != std::string::npos;
-        EXPECT_TRUE(found) << c.to << ": got "
-                           << (errors.empty() ? "nothing" : errors[0].ToString());
-    }
-
-    // A level with no spawner at all.
-    std::string text = kLevel;
-    const size_t first = text.find(",\n    {\"kind\": \"spawner\"");
-    text.erase(first, text.find("\n  ]") - first);
+    // With no kinds registered every item is unknown, and the track is still laid.
+    std::string text = kPosts;
+    for (const auto& [from, to] : {std::pair{"-10", "1"}, std::pair{"150", "15"}})
+        text.replace(text.find(from), std::string(from).size(), to);
     DataErrors errors;
     DataErrorLog log(errors);
     LevelExpansion out;
-    EXPECT_FALSE(ExpandLevel(Parse(text), "t.json", out, log));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].message.find("at least one item of kind \"spawner\""), std::string::npos);
+    EXPECT_FALSE(ExpandLevel(Parse(text), "t.json", out, log, {}, LevelKindRegistry()));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].message, "unknown kind 'post' (no item kinds are registered)");
+    EXPECT_EQ(out.object["children"].size(), 5u);
 }
 
 }  // namespace
