@@ -8,7 +8,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 ARGS ?=
 
 .PHONY: all deps configure build run test test-sanitize bench crash-test clean install uninstall \
-	package
+	package web serve-web test-web
 
 all: build
 
@@ -102,3 +102,18 @@ format: deps
 format-check: deps
 	@$(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror 2>&1 | \
 		awk '/: (error|warning): / { split($$0, p, ":"); if (!seen[p[1]]++) print "format-check: " p[1] " differs from .clang-format (make format)" } END { exit NR > 0 }'
+
+# The web edition in build-web/ (emscripten): index.html, the module, its data and the npm
+# modules it loads; `make serve-web` serves it on 127.0.0.1:WEB_PORT, `make test-web` plays it
+# under node and in headless Chromium.
+WEB_DIR ?= build-web
+WEB_PORT ?= 8022
+web:
+	@./scripts/install-deps.sh web
+	@./scripts/web/build.sh $(WEB_DIR) $(JOBS)
+
+serve-web: web
+	@python3 $(WEB_DIR)/serve.py --bind 127.0.0.1 --port $(WEB_PORT) --folder $(WEB_DIR)
+
+test-web: web build
+	@./scripts/web/test-web.sh $(WEB_DIR) $(BUILD_DIR)

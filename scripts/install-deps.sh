@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Hordeline builds, tests and plays with.
-# Quiet when everything is present; prints what it installs otherwise.
+# Installs the Debian packages Hordeline builds, tests and plays with; `install-deps.sh web`
+# adds the web edition's toolchain (emscripten, node and npm, the font subsetter, chromium for
+# its tests). Quiet when everything is present; prints what it installs otherwise.
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,12 @@ packages=(
   # the man page, the Debian package and the checks of what it installs
   help2man dpkg-dev file lintian desktop-file-utils appstream
 )
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten node-acorn python3-fonttools libfast-float-dev chromium)
+  # node 20 and npm may come from elsewhere than Debian (nodesource's nodejs carries its npm).
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -62,7 +62,12 @@ int Random::Range(int min, int max) {
 
 Vector3 Random::onUnitSphere() {
     for (;;) {
-        const Vector3 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        // One draw a statement: the order of a call's arguments is the compiler's choice, and
+        // a seed must give the same point on every build (z, y, x, as the first builds drew).
+        const float z = Range(-1.0f, 1.0f);
+        const float y = Range(-1.0f, 1.0f);
+        const float x = Range(-1.0f, 1.0f);
+        const Vector3 v(x, y, z);
         const float l2 = glm::dot(v, v);
         if (l2 > 1e-6f && l2 <= 1.0f) return v / std::sqrt(l2);
     }
@@ -70,14 +75,21 @@ Vector3 Random::onUnitSphere() {
 
 Vector3 Random::insideUnitSphere() {
     for (;;) {
-        const Vector3 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        // One draw a statement: the order of a call's arguments is the compiler's choice, and
+        // a seed must give the same point on every build (z, y, x, as the first builds drew).
+        const float z = Range(-1.0f, 1.0f);
+        const float y = Range(-1.0f, 1.0f);
+        const float x = Range(-1.0f, 1.0f);
+        const Vector3 v(x, y, z);
         if (glm::dot(v, v) <= 1.0f) return v;
     }
 }
 
 Vector2 Random::insideUnitCircle() {
     for (;;) {
-        const Vector2 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        const float y = Range(-1.0f, 1.0f);  // one draw a statement, as above
+        const float x = Range(-1.0f, 1.0f);
+        const Vector2 v(x, y);
         if (glm::dot(v, v) <= 1.0f) return v;
     }
 }

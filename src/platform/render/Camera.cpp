@@ -1,10 +1,12 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 
 namespace hl {
 
@@ -33,6 +35,14 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
     Remove(this);
+}
+
+glm::mat4 Camera::ViewProjection(Vector2 screen) const {
+    const Transform* t = transform();
+    const Vector3 eye = t->position();
+    const glm::mat4 view = glm::lookAtLH(eye, eye + t->forward(), t->up());
+    const float aspect = screen.x > 0 && screen.y > 0 ? screen.x / screen.y : 1.0f;
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip) * view;
 }
 
 Camera* Camera::main() {

@@ -16,6 +16,10 @@ class Camera : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
+    // World to clip space on a screen of this size, as the world is drawn: looking along the
+    // object's forward, left-handed, depth -1 (near) to 1 (far).
+    glm::mat4 ViewProjection(Vector2 screen) const;
+
     // The first enabled Camera on an active object tagged "MainCamera" in Scene::Current();
     // null when there is none. Never a destroyed camera.
     static Camera* main();

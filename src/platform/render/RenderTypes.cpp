@@ -54,7 +54,9 @@ void RegisterRenderTypes(TypeRegistry& registry) {
     registry.Type<TextMesh>("TextMesh")
         .Field("text", &TextMesh::text)
         .Field("fontSize", &TextMesh::fontSize)
-        .Field("color", &TextMesh::color);
+        .Field("color", &TextMesh::color)
+        .Field("offset", &TextMesh::offset)
+        .Field("keepOnScreen", &TextMesh::keepOnScreen);
     registry.Type<Light>("Light")
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity);

@@ -30,6 +30,10 @@ void RegisterUiTypes(TypeRegistry& registry) {
                                              {"LowerLeft", TextAnchor::LowerLeft},
                                              {"LowerCenter", TextAnchor::LowerCenter},
                                              {"LowerRight", TextAnchor::LowerRight}});
+    registry.Enum<ScreenMatchMode>("ScreenMatchMode",
+                                   {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+                                    {"Expand", ScreenMatchMode::Expand},
+                                    {"Shrink", ScreenMatchMode::Shrink}});
     registry.Enum<AnimatedProperty>("AnimatedProperty",
                                     {{"LocalPosition", AnimatedProperty::LocalPosition},
                                      {"LocalEulerAngles", AnimatedProperty::LocalEulerAngles},
@@ -44,6 +48,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("anchoredPosition", &RectTransform::anchoredPosition);
     registry.Type<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("sortingOrder", &Canvas::sortingOrder);
     registry.Type<Image>("Image")

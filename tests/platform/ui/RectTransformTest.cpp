@@ -118,5 +118,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectTransformTest, ::testing::ValuesIn(kRectCase
                              return n;
                          });
 
+// Expand fits the whole reference screen on any shape, touching two of its edges; Shrink covers
+// the screen with it.
+TEST_F(UiFixture, ExpandFitsTheReferenceScreenOnAnyShapeAndShrinkCoversIt) {
+    for (const char* mode : {"Expand", "Shrink"}) {
+        ASSERT_TRUE(Load(std::string(R"({"objects": [{"name": "C", "components": {"Canvas":
+            {"screenMatchMode": ")") +
+                         mode + R"("}}, "children": [{"name": "R", "components":
+            {"RectTransform": {"sizeDelta": [1080, 1920]}}}]}]})"));
+        for (const Vector2 screen :
+             {Vector2(1080, 2340), Vector2(1920, 1080), Vector2(900, 700), Vector2(360, 1280)}) {
+            events().SetScreenSize(screen);
+            const ScreenRect r = Comp<RectTransform>("C/R").screenRect();
+            const ScreenRect whole{{0, 0}, screen};
+            const bool touches = std::abs(r.size.x - screen.x) < 1e-2f * screen.x ||
+                                 std::abs(r.size.y - screen.y) < 1e-2f * screen.y;
+            EXPECT_TRUE(touches) << mode << " " << screen.x << "x" << screen.y;
+            if (std::string(mode) == "Expand")
+                EXPECT_TRUE(r.Inside({{-0.5f, -0.5f}, screen + Vector2(1, 1)}))
+                    << screen.x << "x" << screen.y;
+            else
+                EXPECT_TRUE(whole.Inside({r.min - Vector2(0.5f), r.size + Vector2(1)}))
+                    << screen.x << "x" << screen.y;
+        }
+        scene.Clear();
+    }
+}
+
 }  // namespace
 }  // namespace hl::uitest

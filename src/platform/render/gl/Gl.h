@@ -13,7 +13,11 @@
 
 namespace hl {
 
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kGlslEs = true;  // WebGL 2
+#else
 inline constexpr bool kGlslEs = false;
+#endif
 
 // The first lines of every shader: the version, and on ES the default precisions.
 inline const char* GlslHeader(bool es = kGlslEs) {

@@ -263,14 +263,9 @@ void WorldRenderer::Render(Scene& scene, int width, int height, float dt) {
     Vector3 eye(0, 0, 0);
     r.list.Clear();
     if (camera) {
-        const Transform* t = camera->transform();
-        eye = t->position();
-        const Matrix4 view = glm::lookAtLH(eye, eye + t->forward(), t->up());
-        const Matrix4 projection =
-            glm::perspectiveLH_NO(glm::radians(camera->fieldOfView),
-                                  static_cast<float>(width) / static_cast<float>(height),
-                                  camera->nearClip, camera->farClip);
-        viewProjection_ = projection * view;
+        eye = camera->transform()->position();
+        viewProjection_ =
+            camera->ViewProjection(Vector2(static_cast<float>(width), static_cast<float>(height)));
         const float pixelsPerUnit =
             static_cast<float>(height) / (2 * std::tan(glm::radians(camera->fieldOfView) / 2));
         r.collector.Collect(scene, {viewProjection_, eye, dt, pixelsPerUnit}, r.list);

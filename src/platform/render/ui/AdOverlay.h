@@ -26,11 +26,14 @@ struct AdOverlayLayout {
     ScreenRect closeRect;
     bool skipShown = false;
     ScreenRect skipRect;
-    float unit = 1;  // pixels per reference pixel (1080 wide)
+    float unit = 1;  // pixels per reference pixel (of a 1080x1920 screen fitted in)
     Vector2 screen{0, 0};
 };
 
 AdOverlayLayout LayOutAdOverlay(const LocalAds& ads, Vector2 screen);
+// Where the banner strip lies on a screen of this size, whether it shows or not: panels keep
+// clear of it.
+ScreenRect BannerStrip(Vector2 screen);
 void PaintAdOverlay(const AdOverlayLayout& layout, UiPainter& painter, UiDrawList& out);
 
 enum class OverlayPointer { Down, Move, Up };

@@ -114,6 +114,11 @@ const AtlasGlyph* GlyphAtlas::Find(const FontSet& fonts, int face, char32_t code
 
 void GlyphAtlas::Prefetch(const FontSet& fonts, int face, char32_t codepoint) {
     if (face < 0 || face >= fonts.size() || Has(face, codepoint)) return;
+#ifdef __EMSCRIPTEN__
+    // The web edition has no threads: the field is made now.
+    Find(fonts, face, codepoint);
+    return;
+#endif
     if (!baker_) baker_ = std::make_unique<Baker>();
     {
         std::lock_guard lock(baker_->mutex);

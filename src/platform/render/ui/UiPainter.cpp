@@ -15,6 +15,7 @@
 #include "platform/render/ui/TextLayout.h"
 #include "platform/render/ui/UiIcons.h"
 #include "platform/render/ui/Utf8.h"
+#include "platform/render/ui/WorldLabels.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -229,68 +230,39 @@ void UiPainter::Warm(const Scene& scene, std::string_view extra) {
 }
 
 void UiPainter::PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjection,
-                                 Vector2 screen, UiDrawList& out) {
-    struct Label {
-        const TextMesh* mesh;
-        Vector2 at;
-        float depth;
-        float pixelHeight;
-        float testDepth;
-    };
-    std::vector<Label> labels;
-    const glm::mat4 inverse = glm::inverse(viewProjection);
-    scene.ForEachObject([&](GameObject& go) {
-        if (!go.activeInHierarchy()) return;
-        const TextMesh* mesh = go.GetComponent<TextMesh>();
-        if (!mesh || !mesh->enabled() || mesh->text.empty() || !(mesh->color.a > 0)) return;
-        const Vector3 world = go.transform().position();
-        const glm::vec4 clip = viewProjection * glm::vec4(world, 1);
-        if (!(clip.w > 1e-4f)) return;  // behind the camera
-        const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-        if (ndc.z > 1 || std::abs(ndc.x) > 2 || std::abs(ndc.y) > 2) return;
-        // Pixels per world unit at the label's depth: unproject a step up the screen.
-        const float step = 0.01f;
-        const glm::vec4 up = inverse * glm::vec4(ndc.x, ndc.y + step, ndc.z, 1);
-        if (!(std::abs(up.w) > 1e-8f)) return;
-        const float worldStep = glm::length(glm::vec3(up) / up.w - world);
-        if (!(worldStep > 0)) return;
-        const float pixelsPerUnit = step * 0.5f * screen.y / worldStep;
-        const float lineHeight = mesh->fontSize * kWorldUnitsPerFontSize;
-        const float px = std::min(lineHeight * pixelsPerUnit, screen.y * 0.25f);
-        if (!(px >= 3)) return;
-        // Tested against the world's depth a little in front of its place, so the ground or
-        // a wall hides it (a sunk gate's label goes with the gate) but its own gate does not.
-        const glm::vec4 nearPoint = inverse * glm::vec4(ndc.x, ndc.y, -1, 1);
-        const Vector3 toEye = glm::vec3(nearPoint) / nearPoint.w - world;
-        const float distance = glm::length(toEye);
-        const Vector3 pulled =
-            distance > 0
-                ? world + toEye * (std::min(kDepthPull * lineHeight, distance * 0.5f) / distance)
-                : world;
-        const glm::vec4 pc = viewProjection * glm::vec4(pulled, 1);
-        const float depth = pc.w > 1e-4f ? math::Clamp(pc.z / pc.w, -1, 1) : -1;
-        labels.push_back({mesh, (Vector2(ndc) * 0.5f + 0.5f) * screen, ndc.z, px, depth});
+                                 Vector2 screen, UiDrawList& out,
+                                 const std::vector<ScreenRect>& keepClear) {
+    std::vector<PlacedLabel> labels =
+        PlaceWorldLabels(scene, viewProjection, screen, fonts_, keepClear);
+    // Far labels first, so the nearer ones lie on top; those kept on screen over everything.
+    std::stable_sort(labels.begin(), labels.end(), [](const PlacedLabel& a, const PlacedLabel& b) {
+        if (a.onTop != b.onTop) return b.onTop;
+        return a.depth > b.depth;
     });
-    // Far labels first, so the nearer ones lie on top.
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const Label& a, const Label& b) { return a.depth > b.depth; });
-    for (const Label& l : labels) {
-        out.SetDepth(l.testDepth);
+    for (const PlacedLabel& l : labels) {
+        if (l.onTop)
+            out.ClearDepth();
+        else
+            out.SetDepth(l.depth);
         PaintText(l.mesh->text, ScreenRect{l.at, Vector2(0, 0)}, l.pixelHeight,
                   TextAnchor::MiddleCenter, l.mesh->color, glm::mat3(1.0f), false, out);
     }
     out.ClearDepth();
 }
 
-void UiPainter::PaintElement(GameObject& go, Vector2 screen, UiDrawList& out) {
-    const RectTransform* rt = go.GetComponent<RectTransform>();
-    const Canvas* canvas = go.GetComponent<Canvas>();
-    ScreenRect rect{{0, 0}, screen};
-    float unit = canvas ? canvas->ScaleFactor(screen) : 1.0f;
-    if (rt) {
-        rect = rt->ScreenRectOn(screen);
+ScreenRect UiPainter::ElementRect(const GameObject& go, Vector2 screen, float& unit) {
+    if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
         unit = rt->PixelsPerUnitOn(screen).y;
+        return rt->ScreenRectOn(screen);
     }
+    const Canvas* canvas = go.GetComponent<Canvas>();
+    unit = canvas ? canvas->ScaleFactor(screen) : 1.0f;
+    return ScreenRect{{0, 0}, screen};
+}
+
+void UiPainter::PaintElement(GameObject& go, Vector2 screen, UiDrawList& out) {
+    float unit = 1;
+    const ScreenRect rect = ElementRect(go, screen, unit);
     if (!(rect.size.x > 0) || !(rect.size.y > 0)) return;  // scaled away
     const glm::mat3 xf = ElementToScreen(go, screen);
 

@@ -16,6 +16,7 @@
 //                           world; the Text.font name is not used (one bold face, CJK after)
 #include <glm/glm.hpp>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/ui/UiDrawList.h"
@@ -31,17 +32,12 @@ class Scene;
 
 class UiPainter {
   public:
-    // World label line height per TextMesh.fontSize, in world units.
-    static constexpr float kWorldUnitsPerFontSize = 0.25f;
-    // How far towards the camera a label's depth is tested, per its line height: enough for
-    // its lower half over the ground in front of it, little enough that a label sinking with
-    // its gate soon goes under.
-    static constexpr float kDepthPull = 0.5f;
-
     UiPainter(const FontSet& fonts, GlyphAtlas& atlas) : fonts_(fonts), atlas_(atlas) {}
 
+    // The labels in the world where PlaceWorldLabels puts them, clear of `keepClear`: the
+    // far ones first, each tested against the world's depth, then those kept on screen over it.
     void PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjection, Vector2 screen,
-                          UiDrawList& out);
+                          UiDrawList& out, const std::vector<ScreenRect>& keepClear = {});
     void PaintCanvases(const Scene& scene, Vector2 screen, UiDrawList& out);
     // Has the glyphs of every text in the scene, shown or not, and of `extra` made off the
     // frame loop (GlyphAtlas::Prefetch): panels that open later draw without a pause.
@@ -54,6 +50,9 @@ class UiPainter {
     // Element space to screen: the rotations of the element and of its UI ancestors, each about
     // its own pivot. Identity when nothing is rotated.
     static glm::mat3 ElementToScreen(const GameObject& element, Vector2 screen);
+    // Where an element is drawn before rotation: its RectTransform's rectangle, or the whole
+    // screen for a root canvas; `unit` gets the pixels per layout unit of its text.
+    static ScreenRect ElementRect(const GameObject& element, Vector2 screen, float& unit);
 
   private:
     void PaintElement(GameObject& element, Vector2 screen, UiDrawList& out);

@@ -8,6 +8,7 @@
 #include "platform/render/ui/AdOverlay.h"
 #include "platform/render/ui/FontSet.h"
 #include "platform/render/ui/GlyphAtlas.h"
+#include "platform/render/ui/ScreenLayout.h"
 #include "platform/render/ui/UiDrawList.h"
 #include "platform/render/ui/UiPainter.h"
 
@@ -183,11 +184,18 @@ void UiRenderer::Draw(Scene& scene, int width, int height, const Matrix4& viewPr
         m.framesToWarm = kWarmPeriod;
     }
     m.list.Clear();
-    // Without a camera there is no world view to place labels in.
-    if (Camera::main()) m.painter.PaintWorldLabels(scene, viewProjection, screen, m.list);
+    LocalAds* ads = InstalledLocalAds();
+    const AdOverlayLayout overlay = ads ? LayOutAdOverlay(*ads, screen) : AdOverlayLayout{};
+    // Without a camera there is no world view to place labels in; under a full-screen ad
+    // there is nothing of it to see.
+    if (Camera::main() && !overlay.fullScreen) {
+        const ScreenRect* banner = overlay.banner ? &overlay.bannerRect : nullptr;
+        m.painter.PaintWorldLabels(
+            scene, viewProjection, screen, m.list,
+            LabelKeepClear(LayOutCanvases(scene, screen, m.fonts), screen, banner));
+    }
     m.painter.PaintCanvases(scene, screen, m.list);
-    if (LocalAds* ads = InstalledLocalAds())
-        PaintAdOverlay(LayOutAdOverlay(*ads, screen), m.painter, m.list);
+    if (ads) PaintAdOverlay(overlay, m.painter, m.list);
     if (m.list.empty()) return;
 
     const GLboolean depth = glIsEnabled(GL_DEPTH_TEST);
