@@ -29,7 +29,7 @@ struct LevelTally {
         bool operator==(const Trap&) const = default;
     };
     std::string levelTemplate;
-    std::array<int, 3> pieces{};    // pack, bridge, truck
+    std::array<int, 3> pieces{};  // pack, bridge, truck
     std::array<int, 3> released{};
     std::array<int, 3> killed{};
     std::vector<Trap> traps;

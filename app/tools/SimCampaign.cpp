@@ -113,8 +113,9 @@ bool SimCampaign::Played(int playthrough, int status, const std::string& err, st
 }
 
 bool SimCampaign::Done() const {
-    return std::all_of(playthroughs_.begin(), playthroughs_.end(),
-                       [&](const Playthrough& t) { return t.states.contains(lastLevel_) && !t.running; });
+    return std::all_of(playthroughs_.begin(), playthroughs_.end(), [&](const Playthrough& t) {
+        return t.states.contains(lastLevel_) && !t.running;
+    });
 }
 
 const SaveState* SimCampaign::StateAt(int level) {

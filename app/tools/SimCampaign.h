@@ -50,9 +50,9 @@ class SimCampaign {
     struct Playthrough {
         TempFolder folder;
         bool running = false;
-        int step = 0;   // levels played so far
-        int level = 1;  // the level it plays next
-        int tries = 0;  // of that level so far
+        int step = 0;                     // levels played so far
+        int level = 1;                    // the level it plays next
+        int tries = 0;                    // of that level so far
         std::optional<SaveState> before;  // the state before a level's first start
         std::map<int, SaveState> states;
     };

@@ -91,8 +91,8 @@ int Report(const SimRecord& record, const SimRequest& r, std::ostream& out, std:
         table.Add(run.level, record.upgrades.at(run.level), run.result);
     table.Print(out);
     std::string error;
-    if (!r.csv.empty() &&
-        !WriteFile(r.csv, [&](std::ostream& o) { table.WriteCsv(o); }, error)) {
+    if (!r.csv.empty() && !WriteFile(
+                              r.csv, [&](std::ostream& o) { table.WriteCsv(o); }, error)) {
         err << "sim: " << error << '\n';
         return 2;
     }
@@ -232,10 +232,9 @@ CLI::App* AddSimCommand(CLI::App& app, SimRequest& r) {
            "--shard",
            [&r](const std::string& text) {
                if (!ParseShard(text, r.shard, r.shards))
-                   throw CLI::ValidationError("--shard",
-                                              "expected i/n with 1 <= i <= n <= " +
-                                                  std::to_string(kMaxShards) + " (like 2/4); got '" +
-                                                  text + "'");
+                   throw CLI::ValidationError(
+                       "--shard", "expected i/n with 1 <= i <= n <= " + std::to_string(kMaxShards) +
+                                      " (like 2/4); got '" + text + "'");
            },
            "Play only shard i of n of the plan (every n-th run) and write its raw results to "
            "--out, for `sim merge`")
@@ -263,8 +262,8 @@ CLI::App* AddSimCommand(CLI::App& app, SimRequest& r) {
 bool CheckSimRequest(const CLI::App& sim, const SimRequest& r, std::string& error) {
     auto given = [&](const char* name) { return sim.get_option(name)->count() > 0; };
     if (r.merge) {
-        for (const char* name : {"--levels", "--runs", "--seed", "--upgrades", "--jobs",
-                                 "--shard", "--out", "--csv", "--plot"})
+        for (const char* name : {"--levels", "--runs", "--seed", "--upgrades", "--jobs", "--shard",
+                                 "--out", "--csv", "--plot"})
             if (given(name)) {
                 error = std::string("sim: ") + name +
                         " belongs to a sim that plays; `sim merge` takes the raw results and "
@@ -347,8 +346,8 @@ int RunSim(const SimRequest& r, std::ostream& out, std::ostream& err) {
             std::optional<SimCampaign::Step> step;
             if (campaign && !campaign->Next(step, error)) return fail(error, 1);
             if (step) {
-                if (!jobs.Start(kCampaignJob | static_cast<uint64_t>(step->playthrough),
-                                step->args, step->folder, error))
+                if (!jobs.Start(kCampaignJob | static_cast<uint64_t>(step->playthrough), step->args,
+                                step->folder, error))
                     return fail(error, 1);
                 continue;
             }
@@ -374,8 +373,8 @@ int RunSim(const SimRequest& r, std::ostream& out, std::ostream& err) {
         }
         int status = 1;
         if (done.id & kCampaignJob) {
-            if (!campaign->Played(static_cast<int>(done.id & ~kCampaignJob), done.status,
-                                  done.err, error, status))
+            if (!campaign->Played(static_cast<int>(done.id & ~kCampaignJob), done.status, done.err,
+                                  error, status))
                 return fail(error, status == 2 ? 2 : 1);
             progress.CampaignDone(campaign->Reached(), campaign->LevelsLeft());
             continue;
@@ -387,8 +386,7 @@ int RunSim(const SimRequest& r, std::ostream& out, std::ostream& err) {
                         error, status)) {
             return fail("run " + std::to_string(job.run + 1) + " of level " +
                             std::to_string(job.level) + ", seed " +
-                            std::to_string(SimRunSeed(r.seed, job.level, job.run)) + ": " +
-                            error,
+                            std::to_string(SimRunSeed(r.seed, job.level, job.run)) + ": " + error,
                         status == 2 ? 2 : 1);
         }
         progress.RunDone(job.level, result.outcome == SimRunResult::Outcome::Won);
@@ -403,8 +401,8 @@ int RunSim(const SimRequest& r, std::ostream& out, std::ostream& err) {
     for (size_t i = 0; i < plan.size(); ++i)
         record.results.push_back({plan[i].first, plan[i].second, std::move(*results[i])});
 
-    if (!r.out.empty() &&
-        !WriteFile(r.out, [&](std::ostream& o) { WriteSimRecord(record, o); }, error)) {
+    if (!r.out.empty() && !WriteFile(
+                              r.out, [&](std::ostream& o) { WriteSimRecord(record, o); }, error)) {
         err << "sim: " << error << '\n';
         return 2;
     }

@@ -21,9 +21,9 @@ struct SimRequest {
     int runs = 20;  // per level [Limit: >= 1]
     uint64_t seed = 1;
     std::array<int, 3> upgrades{1, 1, 1};  // manpower, income, boss [Limit: 1..20]
-    bool campaign = false;  // upgrades as the driver's economy reaches them instead
-    int jobs = 0;           // children at once; 0: the machine's cores
-    int shard = 1;          // play only shard `shard` of `shards` [Limit: 1..shards]
+    bool campaign = false;                 // upgrades as the driver's economy reaches them instead
+    int jobs = 0;                          // children at once; 0: the machine's cores
+    int shard = 1;                         // play only shard `shard` of `shards` [Limit: 1..shards]
     int shards = 1;
     std::string out;   // the raw results; empty: none
     std::string csv;   // empty: no CSV

@@ -71,13 +71,13 @@ bool ReadShard(const std::string& text, int& shard, int& shards) {
         return !s.empty() && ec == std::errc() && ptr == s.data() + s.size();
     };
     return whole(std::string_view(text).substr(0, slash), shard) &&
-           whole(std::string_view(text).substr(slash + 1), shards) && shards >= 1 &&
-           shard >= 1 && shard <= shards;
+           whole(std::string_view(text).substr(slash + 1), shards) && shards >= 1 && shard >= 1 &&
+           shard <= shards;
 }
 
 std::string Plan(const SimRecord& r) {
-    return "levels " + std::to_string(r.firstLevel) + "-" + std::to_string(r.lastLevel) +
-           " runs " + std::to_string(r.runs) + " seed " + std::to_string(r.seed) + " upgrades " +
+    return "levels " + std::to_string(r.firstLevel) + "-" + std::to_string(r.lastLevel) + " runs " +
+           std::to_string(r.runs) + " seed " + std::to_string(r.seed) + " upgrades " +
            r.upgradeMode;
 }
 
@@ -133,11 +133,12 @@ bool ReadSimRecord(std::istream& in, const std::string& file, SimRecord& r, std:
         if (!next()) return fail("expected the plan line");
         Words w(line);
         if (!w.Expect("plan") || !w.Expect("levels") || !w.Next(levels) || !w.Expect("runs") ||
-            !w.Number(r.runs) || !w.Expect("seed") || !w.Number(r.seed) ||
-            !w.Expect("upgrades") || !w.Next(upgrades) || !w.Rest().empty() ||
+            !w.Number(r.runs) || !w.Expect("seed") || !w.Number(r.seed) || !w.Expect("upgrades") ||
+            !w.Next(upgrades) || !w.Rest().empty() ||
             !ParseLevelRange(levels, r.firstLevel, r.lastLevel) || r.runs < 1)
-            return fail("expected \"plan levels A-B runs N seed S upgrades campaign|m,i,b\", got '" +
-                        line + "'");
+            return fail(
+                "expected \"plan levels A-B runs N seed S upgrades campaign|m,i,b\", got '" + line +
+                "'");
         std::array<int, 3> fixed{};
         if (upgrades != "campaign" && !ParseUpgrades(upgrades, fixed))
             return fail("unknown upgrades '" + upgrades + "'");
@@ -161,8 +162,8 @@ bool ReadSimRecord(std::istream& in, const std::string& file, SimRecord& r, std:
         if (kind == "upgrades") {
             std::string text;
             std::array<int, 3> u{};
-            if (!w.Number(level) || !w.Next(text) || !w.Rest().empty() ||
-                !ParseUpgrades(text, u) || level < r.firstLevel || level > r.lastLevel)
+            if (!w.Number(level) || !w.Next(text) || !w.Rest().empty() || !ParseUpgrades(text, u) ||
+                level < r.firstLevel || level > r.lastLevel)
                 return fail("expected \"upgrades LEVEL m,i,b\" for a level of the plan, got '" +
                             line + "'");
             if (!r.upgrades.emplace(level, u).second)
@@ -173,11 +174,11 @@ bool ReadSimRecord(std::istream& in, const std::string& file, SimRecord& r, std:
         SimRecord::Run x;
         std::string outcome;
         SimRunResult& res = x.result;
-        if (!w.Number(x.level) || !w.Number(x.run) || !w.Next(outcome) ||
-            !w.Number(res.duration) || !w.Number(res.crowd) || !w.Number(res.zombiesKilled) ||
-            !w.Number(res.goldEarned))
-            return fail("expected \"run LEVEL RUN OUTCOME DURATION CROWD KILLS GOLD TALLY\", got '" +
-                        line + "'");
+        if (!w.Number(x.level) || !w.Number(x.run) || !w.Next(outcome) || !w.Number(res.duration) ||
+            !w.Number(res.crowd) || !w.Number(res.zombiesKilled) || !w.Number(res.goldEarned))
+            return fail(
+                "expected \"run LEVEL RUN OUTCOME DURATION CROWD KILLS GOLD TALLY\", got '" + line +
+                "'");
         if (outcome == "won")
             res.outcome = SimRunResult::Outcome::Won;
         else if (outcome == "lost")
@@ -187,7 +188,8 @@ bool ReadSimRecord(std::istream& in, const std::string& file, SimRecord& r, std:
         else
             return fail("unknown outcome '" + outcome + "' (won, lost or timed-out)");
         std::optional<LevelTally> tally = ParseTally(w.Rest());
-        if (!tally) return fail("cannot read the tally of the run: '" + std::string(w.Rest()) + "'");
+        if (!tally)
+            return fail("cannot read the tally of the run: '" + std::string(w.Rest()) + "'");
         res.tally = std::move(*tally);
         level = x.level;
         run = x.run;
@@ -237,8 +239,8 @@ bool MergeSimRecords(const std::vector<SimRecord>& parts, const std::vector<std:
         if (p.upgrades != parts.front().upgrades) {
             for (const auto& [level, u] : p.upgrades)
                 if (parts.front().upgrades.at(level) != u) {
-                    error = files[i] + ": level " + std::to_string(level) + " played with upgrades " +
-                            UpgradesText(u) + ", but with " +
+                    error = files[i] + ": level " + std::to_string(level) +
+                            " played with upgrades " + UpgradesText(u) + ", but with " +
                             UpgradesText(parts.front().upgrades.at(level)) + " in " +
                             files.front() + " (another build or data?)";
                     return false;

@@ -109,8 +109,7 @@ bool WriteSaveState(const SaveState& state, const fs::path& folder, std::string&
                 break;
         }
         if (!ok) {
-            error = "cannot write the save store in " + folder.string() + ": " +
-                    store->LastError();
+            error = "cannot write the save store in " + folder.string() + ": " + store->LastError();
             return false;
         }
     }
@@ -130,8 +129,8 @@ bool ReadSaveState(const fs::path& folder, SaveState& state, std::string& error)
 }
 
 std::vector<std::string> SimRunArgs(const fs::path& folder, uint64_t seed) {
-    return {"--headless", "--levels", std::to_string(kChildLevels), "--tally",
-            "--save-dir", folder.string(), "--seed", std::to_string(seed)};
+    return {"--headless",    "--levels", std::to_string(kChildLevels), "--tally", "--save-dir",
+            folder.string(), "--seed",   std::to_string(seed)};
 }
 
 std::optional<SimRunResult> ParseLevelLine(std::string_view s, int& level) {
@@ -157,8 +156,7 @@ std::optional<SimRunResult> ParseLevelLine(std::string_view s, int& level) {
 }
 
 bool ReadSimRun(int level, int status, const std::string& out, const std::string& err,
-                const fs::path& folder, SimRunResult& result, std::string& error,
-                int& exitStatus) {
+                const fs::path& folder, SimRunResult& result, std::string& error, int& exitStatus) {
     exitStatus = 1;
     if (status != 0) {
         error = "the game " +

@@ -123,9 +123,8 @@ SimLevelRow Summarise(int level, const std::vector<RunRef>& runs) {
     for (const auto& [trap, count] : acted) {
         const int of = templateRuns[trap.first];
         if (2 * count >= of) continue;
-        row.idle.push_back((templates.size() > 1 ? trap.first + " " : std::string()) +
-                           trap.second + " in " + std::to_string(count) + " of " +
-                           std::to_string(of) + " runs");
+        row.idle.push_back((templates.size() > 1 ? trap.first + " " : std::string()) + trap.second +
+                           " in " + std::to_string(count) + " of " + std::to_string(of) + " runs");
     }
     return row;
 }
@@ -181,9 +180,9 @@ void PrintTable(std::ostream& out, const std::vector<SimLevelRow>& rows, const c
     for (const SimLevelRow& r : rows) {
         const auto cells = Cells(r, "-");
         lines.emplace_back(cells.begin(), cells.end());
-        lines.back().push_back(r.traps > 0 ? std::to_string(r.idle.size()) + "/" +
-                                                 std::to_string(r.traps)
-                                           : std::string("-"));
+        lines.back().push_back(r.traps > 0
+                                   ? std::to_string(r.idle.size()) + "/" + std::to_string(r.traps)
+                                   : std::string("-"));
     }
     PrintAligned(out, lines);
 }

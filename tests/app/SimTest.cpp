@@ -40,7 +40,7 @@ std::vector<std::string> Words(const std::string& line) {
 
 // A run of `levelTemplate` with a pit that caught `pit` zombies and a pack of 8 released.
 SimRunResult Result(Outcome outcome, double duration, int crowd, int kills, int gold,
-                 const std::string& levelTemplate = "Level_4", int pit = 0) {
+                    const std::string& levelTemplate = "Level_4", int pit = 0) {
     SimRunResult r{outcome, duration, crowd, kills, gold, {}};
     r.tally.levelTemplate = levelTemplate;
     r.tally.pieces = {1, 0, 0};
@@ -171,8 +171,8 @@ TEST(AppSim, TableTakesMeansPerLevelAndPerTemplateAndNamesTheTrapsThatHardlyActe
               (std::vector<std::string>{"4", "4", "2,1,1", "50.0", "97.5", "20.0", "60.0", "27.5",
                                         "0.5", "-", "3.0", "8.0/6.0", "-", "-", "1/2"}));
     EXPECT_EQ(Words(lines[2]),
-              (std::vector<std::string>{"5", "1", "2,1,1", "0.0", "10.0", "-", "20.0", "12.0",
-                                        "-", "-", "-", "-", "-", "-", "-"}));
+              (std::vector<std::string>{"5", "1", "2,1,1", "0.0", "10.0", "-", "20.0", "12.0", "-",
+                                        "-", "-", "-", "-", "-", "-"}));
     EXPECT_EQ(Words(lines[3])[2], "-");  // mixed upgrades
     EXPECT_EQ(Words(lines[5])[0], "template");
     EXPECT_EQ(Words(lines[6])[0], "Level_R1");
@@ -188,8 +188,7 @@ TEST(AppSim, TableTakesMeansPerLevelAndPerTemplateAndNamesTheTrapsThatHardlyActe
               "mean_fire_burns,mean_members_lost_to_traps,mean_pack_released,mean_pack_shot,"
               "mean_bridge_released,mean_bridge_shot,mean_truck_released,mean_truck_shot,traps,"
               "idle_traps");
-    EXPECT_EQ(csvLines[1],
-              "4,Level_4,4,2,1,1,50.0,97.5,20.0,60.0,27.5,0.5,,3.0,8.0,6.0,,,,,2,1");
+    EXPECT_EQ(csvLines[1], "4,Level_4,4,2,1,1,50.0,97.5,20.0,60.0,27.5,0.5,,3.0,8.0,6.0,,,,,2,1");
     EXPECT_EQ(csvLines[2], "5,Level_5,1,2,1,1,0.0,10.0,,20.0,12.0,,,,,,,,,,0,0");
     EXPECT_EQ(Split(csvLines[3], ',')[1], "");  // two templates under level 16
     EXPECT_EQ(Split(csvLines[4], ',')[0], "");  // a template's row has no level
@@ -210,7 +209,8 @@ SimRecord Record(int shard, int shards) {
         for (int run = 0; run < 2; ++run)
             if (r.InShard(level, run))
                 r.results.push_back(
-                    {level, run, Result(run ? Outcome::Lost : Outcome::Won, 40.5 + run, 3, 90, 41)});
+                    {level, run,
+                     Result(run ? Outcome::Lost : Outcome::Won, 40.5 + run, 3, 90, 41)});
     return r;
 }
 

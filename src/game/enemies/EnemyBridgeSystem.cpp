@@ -84,7 +84,8 @@ Routine EnemyBridgeSystem::SuicideSystem(Vector3 targetPos) {
             rb->velocity = t.forward() * kLeapForward + Vector3(0, kLeapUp, 0);
         }
         if (Animator* ac = enemy->enemyAC.get()) ac->SetTrigger("isSuicide");
-        if (TrapTally* tally = TrapTally::Of(*go)) tally->Released(TrapTally::SetPiece::Bridge, *enemy);
+        if (TrapTally* tally = TrapTally::Of(*go))
+            tally->Released(TrapTally::SetPiece::Bridge, *enemy);
         co_await Wait(Random::Range(kMinLeapGap, kMaxLeapGap));
     }
 }

@@ -79,7 +79,8 @@ void EnemyGroupSpawner::Release() {
         if (auto* agent = go->GetComponent<NavMeshAgent>()) agent->radius = kRunningRadius;
         enemy->SetChaseTarget(target);
         enemy->EnablePositionDebug();
-        if (TrapTally* tally = TrapTally::Of(*go)) tally->Released(TrapTally::SetPiece::Pack, *enemy);
+        if (TrapTally* tally = TrapTally::Of(*go))
+            tally->Released(TrapTally::SetPiece::Pack, *enemy);
     }
     if (EnemySpawner* spawner = EnemySpawner::instance.get()) spawner->AddOldEnemies(myEnemiesList);
 }

@@ -1,7 +1,6 @@
 #include "game/props/FirewallGun.h"
 
 #include "game/props/TrapTally.h"
-
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/RigidBody.h"

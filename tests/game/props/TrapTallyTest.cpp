@@ -60,11 +60,8 @@ TEST_F(TrapTallyTest, EachTrapIsCreditedWithWhatItsPartsCaught) {
     const struct {
         const char* kind;
         int zombies, members;
-    } expected[] = {{"pit", 1, 0},
-                    {"firewall", 1, 0},
-                    {"ball", 1, 1},
-                    {"firegun", 0, 1},
-                    {"obstacle", 0, 0}};
+    } expected[] = {
+        {"pit", 1, 0}, {"firewall", 1, 0}, {"ball", 1, 1}, {"firegun", 0, 1}, {"obstacle", 0, 0}};
     for (size_t i = 0; i < traps.size(); ++i) {
         SCOPED_TRACE(traps[i].name);
         EXPECT_EQ(traps[i].kind, expected[i].kind);
