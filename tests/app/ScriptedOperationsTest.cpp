@@ -326,8 +326,9 @@ const std::vector<Case>& Cases() {
              const auto z = [&](const char* door) {
                  return O::Object(o.after, std::string(kPit) + door)["position"][2].get<float>();
              };
-             EXPECT_NEAR(z("/FrontDoor"), 103, 1e-3);
-             EXPECT_NEAR(z("/RearDoor"), 97, 1e-3);
+             const float pit = z("");
+             EXPECT_NEAR(z("/FrontDoor"), pit + 3, 1e-3);
+             EXPECT_NEAR(z("/RearDoor"), pit - 3, 1e-3);
              EXPECT_NEAR(
                  O::Object(o.after, std::string(kPit) + "/Button/Cap")["position"][1].get<float>(),
                  -0.332, 1e-3);
@@ -339,9 +340,10 @@ const std::vector<Case>& Cases() {
                 Call(kPit, "SpikePoolSystem", "ClosePool"), Wait(0.8), Dump("after.json")}),
          [](const O& o) {
              EXPECT_EQ(O::Fields(o.after, kPit, "SpikePoolSystem")["isOpened"], false);
-             EXPECT_NEAR(
-                 O::Object(o.after, std::string(kPit) + "/FrontDoor")["position"][2].get<float>(),
-                 100.81, 1e-3);
+             const auto z = [&](const std::string& part) {
+                 return O::Object(o.after, kPit + part)["position"][2].get<float>();
+             };
+             EXPECT_NEAR(z("/FrontDoor"), z("") + 0.81f, 1e-3);
          }},
         {"SpikePoolSystem.DropEnemy",
          13,
