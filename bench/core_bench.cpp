@@ -10,14 +10,14 @@ namespace {
 using namespace hl;
 
 class Ticker : public Component {
-public:
+  public:
     int ticks = 0;
     float speed = 1;
     void Update() override { ++ticks; }
 };
 
 class Looper : public Component {
-public:
+  public:
     int laps = 0;
     Routine Loop() {
         for (;;) {
@@ -43,8 +43,9 @@ void BM_UpdateDispatch(benchmark::State& state) {
     scene.Step(1 / 60.f);
     for (auto _ : state) scene.Step(1 / 60.f);
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -60,8 +61,9 @@ void BM_RoutinesResumed(benchmark::State& state) {
     scene.Step(1 / 60.f);
     for (auto _ : state) scene.Step(1 / 60.f);
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["per_routine"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_routine"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutinesResumed)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -81,13 +83,15 @@ void BM_CloneAndDestroy(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<GameObject*> made(n);
     for (auto _ : state) {
-        for (int i = 0; i < n; ++i) made[i] = scene.Instantiate(*root, Vector3(float(i), 0, 0), math::Identity());
+        for (int i = 0; i < n; ++i)
+            made[i] = scene.Instantiate(*root, Vector3(float(i), 0, 0), math::Identity());
         for (int i = 0; i < n; ++i) scene.Destroy(made[i]);
         scene.Step(1 / 60.f);
     }
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["per_clone"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_clone"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CloneAndDestroy)->Arg(1000)->Unit(benchmark::kMillisecond);
 

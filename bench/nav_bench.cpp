@@ -9,8 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/core/GameObject.h"

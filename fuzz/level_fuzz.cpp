@@ -18,9 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hl::DataErrorLog log(errors);
     hl::LevelExpansion out;
     // Pieces report a few children, as the kit's templates do, so count checks run both ways.
-    auto childCount = [](const std::string& path) {
-        return static_cast<int>(path.size() % 7) - 1;
-    };
+    auto childCount = [](const std::string& path) { return static_cast<int>(path.size() % 7) - 1; };
     const bool ok = hl::ExpandLevel(root, "level.json", out, log, childCount);
     if (ok == log.any()) hl::fuzz::Fail("ExpandLevel's result disagrees with its errors");
     if (errors.size() > hl::DataErrorLog::kCap + 1) hl::fuzz::Fail("error cap exceeded");

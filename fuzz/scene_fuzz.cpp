@@ -33,8 +33,8 @@ const hl::TemplateLibrary& GameKit() {
     static const std::unique_ptr<hl::TemplateLibrary> kit = [] {
         auto library = std::make_unique<hl::TemplateLibrary>();
         std::vector<std::string> files;
-        for (const auto& e : std::filesystem::directory_iterator(HORDELINE_SOURCE_DIR
-                                                                 "/data/templates"))
+        for (const auto& e :
+             std::filesystem::directory_iterator(HORDELINE_SOURCE_DIR "/data/templates"))
             if (e.path().extension() == ".json") files.push_back(e.path().string());
         hl::DataErrors errors;
         if (!library->Load(files, errors)) hl::fuzz::Fail("the game's templates do not load");

@@ -459,11 +459,13 @@ bool RunAds(StepRun& r) {
 }
 
 bool RunPress(StepRun& r) {
-    return RunPressStep(r.scene(), r.step, [&r] { return r.Frame(); }, r.error);
+    return RunPressStep(
+        r.scene(), r.step, [&r] { return r.Frame(); }, r.error);
 }
 
 bool RunDrag(StepRun& r) {
-    return RunDragStep(r.scene(), r.step, [&r] { return r.Frame(); }, r.error);
+    return RunDragStep(
+        r.scene(), r.step, [&r] { return r.Frame(); }, r.error);
 }
 
 bool RunRelease(StepRun& r) {
@@ -510,11 +512,11 @@ struct StepKind {
 // Every step a scenario may use, by its "do".
 const std::map<std::string, StepKind, std::less<>>& StepKinds() {
     static const std::map<std::string, StepKind, std::less<>> kinds = {
-        {"frames", {CheckFrames, RunFrames}}, {"wait", {CheckWait, RunWait}},
-        {"call", {CheckCall, RunCall}},       {"set", {CheckSet, RunSet}},
-        {"store", {CheckStore, RunStore}},    {"until", {CheckUntil, RunUntil}},
-        {"dump", {CheckDump, RunDump}},       {"ads", {CheckAds, RunAds}},
-        {"press", {CheckPress, RunPress}},    {"drag", {CheckDrag, RunDrag}},
+        {"frames", {CheckFrames, RunFrames}},    {"wait", {CheckWait, RunWait}},
+        {"call", {CheckCall, RunCall}},          {"set", {CheckSet, RunSet}},
+        {"store", {CheckStore, RunStore}},       {"until", {CheckUntil, RunUntil}},
+        {"dump", {CheckDump, RunDump}},          {"ads", {CheckAds, RunAds}},
+        {"press", {CheckPress, RunPress}},       {"drag", {CheckDrag, RunDrag}},
         {"release", {CheckRelease, RunRelease}}, {"key", {CheckKey, RunKey}},
         {"play", {CheckPlay, RunPlay}},
     };

@@ -52,7 +52,8 @@ std::string NoDataFolderMessage() {
     for (size_t i = 0; i < folders.size(); ++i)
         message += (i == 0 ? "" : i + 1 == folders.size() ? " or " : ", ") + folders[i];
     if (EnvDataFolder().empty())
-        message += std::string("; set ") + kDataEnv + " to the folder that holds scenes/ and levels/";
+        message +=
+            std::string("; set ") + kDataEnv + " to the folder that holds scenes/ and levels/";
     return message;
 }
 

@@ -32,7 +32,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
                if (!ParseWindowSize(size, o.windowWidth, o.windowHeight))
                    throw CLI::ValidationError("--window",
                                               "expected WIDTHxHEIGHT in pixels, each 64 to "
-                                              "8192, like 540x960; got '" + size + "'");
+                                              "8192, like 540x960; got '" +
+                                                  size + "'");
            },
            "Window size in pixels (default 540x960)")
         ->type_name("WxH");

@@ -38,7 +38,7 @@ WindowHost::WindowHost() = default;
 
 WindowHost::~WindowHost() {
     Time::presentInterval = 0;  // nothing presents any more
-    renderer_.reset();  // its GL objects go while the context lives
+    renderer_.reset();          // its GL objects go while the context lives
     window_.reset();
 }
 

@@ -3,8 +3,8 @@
 // `hordeline soak ...` to play a long session and check that it stays steady.
 #include <iostream>
 
-#include "Host.h"
 #include "DataPath.h"
+#include "Host.h"
 #include "Options.h"
 #include "SimCommand.h"
 #include "SoakCommand.h"
@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
     if (options.simCommand) return hl::RunSim(options.sim, std::cout, std::cerr);
     if (options.soakCommand) return hl::RunSoak(options.soak, std::cout, std::cerr);
     if (options.validateCommand)
-        return hl::RunValidate(options.validateData.empty() ? hl::DataFolder()
-                                                            : options.validateData,
-                               std::cout, std::cerr);
+        return hl::RunValidate(
+            options.validateData.empty() ? hl::DataFolder() : options.validateData, std::cout,
+            std::cerr);
     return hl::RunHost(options, std::cout, std::cerr);
 }

@@ -42,8 +42,9 @@ TEST(AppAutoplay, PlaysThreeLevelsLogsThemAndRepeatsWithTheSameSeed) {
                                  "crowd [0-9]+, zombies killed [0-9]+"));
     EXPECT_THAT(lines[3], MatchesRegex("headless: 3 levels in .* s, [0-9]+x real time"));
     // Levels 1 to 3 pay 11, 21 and 31, all banked; no upgrade is affordable before level 4.
-    EXPECT_EQ(lines[4], "economy: 63 gold earned, 0 spent on 0 upgrades (manpower 0, income 0, "
-                        "boss 0), 63 left");
+    EXPECT_EQ(lines[4],
+              "economy: 63 gold earned, 0 spent on 0 upgrades (manpower 0, income 0, "
+              "boss 0), 63 left");
 
     // Each level opens with "started" and closes with "completed" or "failed", in turn.
     std::vector<std::string> flow;

@@ -15,9 +15,9 @@ TEST_F(AppEngineDemo, FallTriggerAgentTweenAndButtonAllShowInTheDump) {
       {"do": "wait", "seconds": 3},
       {"do": "dump", "file": "demo.json"}
     ]})");
-    RunResult r = RunHordeline({"--headless", "--save-dir", SaveDir(), "--scene", scene, "--script",
-                                Path("press.json")},
-                               dir_.Path());
+    RunResult r = RunHordeline(
+        {"--headless", "--save-dir", SaveDir(), "--scene", scene, "--script", Path("press.json")},
+        dir_.Path());
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json dump = ReadDump("demo.json");
 
@@ -27,7 +27,8 @@ TEST_F(AppEngineDemo, FallTriggerAgentTweenAndButtonAllShowInTheDump) {
 
     const auto* zone = DumpedObject(dump, "TriggerZone");
     ASSERT_NE(zone, nullptr);
-    EXPECT_EQ((*zone)["components"]["TriggerCounter"]["enters"], 1) << "one enter as it fell through";
+    EXPECT_EQ((*zone)["components"]["TriggerCounter"]["enters"], 1)
+        << "one enter as it fell through";
     EXPECT_EQ((*zone)["components"]["TriggerCounter"]["lastName"], "FallingBox");
 
     const auto* walker = DumpedObject(dump, "Walker");

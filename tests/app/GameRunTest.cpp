@@ -18,10 +18,15 @@ constexpr const char* kPlay = R"({"steps": [
 
 TEST_F(AppGameRun, StartSteerAndRunThenASecondLaunchWritesNoDefaults) {
     WriteFile(dir_ / "play.json", kPlay);
-    const std::vector<std::string> args{"--headless", "--save-dir", SaveDir(),
-                                        "--set", "GameManager.GameManager.customLevel=true",
-                                        "--set", "GameManager.GameManager.customLevelNum=1",
-                                        "--script", Path("play.json")};
+    const std::vector<std::string> args{"--headless",
+                                        "--save-dir",
+                                        SaveDir(),
+                                        "--set",
+                                        "GameManager.GameManager.customLevel=true",
+                                        "--set",
+                                        "GameManager.GameManager.customLevelNum=1",
+                                        "--script",
+                                        Path("play.json")};
     RunResult first = RunHordeline(args, dir_.Path());
     ASSERT_EQ(first.status, 0) << first.err;
 
@@ -47,8 +52,8 @@ TEST_F(AppGameRun, StartSteerAndRunThenASecondLaunchWritesNoDefaults) {
     // The player's progress is not overwritten by the defaults at the next launch.
     ASSERT_EQ(Store({"set", "GoldCounter", "--int", "120"}).status, 0);
     ASSERT_EQ(Store({"set", "upgrade0_level", "--int", "3"}).status, 0);
-    RunResult second = RunHordeline({"--headless", "--save-dir", SaveDir(), "--frames", "30"},
-                                    dir_.Path());
+    RunResult second =
+        RunHordeline({"--headless", "--save-dir", SaveDir(), "--frames", "30"}, dir_.Path());
     ASSERT_EQ(second.status, 0) << second.err;
     const nlohmann::json after = StoredEntries();
     EXPECT_EQ(after["GoldCounter"]["value"], 120);

@@ -117,9 +117,10 @@ TEST_F(AppInstall, MenuEntryAndAppStreamMetadataValidate) {
         desktop, {(prefix_ / "share/applications" / (std::string(kAppId) + ".desktop")).string()});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out + r.err, "");
-    r = RunProgram(appstream,
-                   {"validate", "--no-net",
-                    (prefix_ / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml")).string()});
+    r = RunProgram(
+        appstream,
+        {"validate", "--no-net",
+         (prefix_ / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml")).string()});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 

@@ -38,10 +38,11 @@ std::string FindTool(const std::string& tool) {
 }
 
 std::string InstallInto(const fs::path& prefix) {
-    const RunResult r =
-        RunProgram(HORDELINE_CMAKE, {"--install", HORDELINE_BUILD_DIR, "--prefix", prefix.string()});
-    return r.status == 0 ? "" : "cmake --install failed (" + std::to_string(r.status) + "): " +
-                                    r.out + r.err;
+    const RunResult r = RunProgram(HORDELINE_CMAKE,
+                                   {"--install", HORDELINE_BUILD_DIR, "--prefix", prefix.string()});
+    return r.status == 0
+               ? ""
+               : "cmake --install failed (" + std::to_string(r.status) + "): " + r.out + r.err;
 }
 
 RunResult RunOutOfReach(const fs::path& program, const std::vector<std::string>& args,

@@ -87,8 +87,8 @@ RunResult RunProgram(const std::string& exe, const std::vector<std::string>& arg
     if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
 
     pid_t pid = 0;
-    const int spawnError = posix_spawnp(&pid, exe.c_str(), &actions, nullptr, argv.data(),
-                                        envp.data());
+    const int spawnError =
+        posix_spawnp(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawnError != 0)
         throw std::runtime_error("cannot run " + exe + ": " + std::strerror(spawnError));

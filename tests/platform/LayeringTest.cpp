@@ -61,12 +61,11 @@ TEST(LayeringTest, GameCodeIncludesOnlyTheEngineAndTheStandardLibrary) {
     const auto includes = IncludesUnder("src/game");
     ASSERT_FALSE(includes.empty());
     for (const auto& inc : includes) {
-        const bool allowed = inc.angled ? IsStandardHeader(inc.path)
-                                        : StartsWith(inc.path, "platform/") ||
-                                              StartsWith(inc.path, "game/");
+        const bool allowed =
+            inc.angled ? IsStandardHeader(inc.path)
+                       : StartsWith(inc.path, "platform/") || StartsWith(inc.path, "game/");
         EXPECT_TRUE(allowed) << inc.file << ":" << inc.line << ": game code includes "
-                             << (inc.angled ? "<" : "\"") << inc.path
-                             << (inc.angled ? ">" : "\"")
+                             << (inc.angled ? "<" : "\"") << inc.path << (inc.angled ? ">" : "\"")
                              << "; reach libraries through a src/platform header";
     }
 }

@@ -19,19 +19,19 @@ class EnemySpawner final : public Component {
   public:
     static inline ObjectRef<EnemySpawner> instance;
 
-    static constexpr float kAdvanceSpeed = 5;       // [wu/s] along the spawner's forward
-    static constexpr float kDrawRange = 150;        // kinds are drawn on [0, 150]
-    static constexpr int kCrowdBreakPoint = 18;     // above this many members the cap/wait grow
-    static constexpr int kMinGrownCap = 20;         // clamps of the grown cap
+    static constexpr float kAdvanceSpeed = 5;    // [wu/s] along the spawner's forward
+    static constexpr float kDrawRange = 150;     // kinds are drawn on [0, 150]
+    static constexpr int kCrowdBreakPoint = 18;  // above this many members the cap/wait grow
+    static constexpr int kMinGrownCap = 20;      // clamps of the grown cap
     static constexpr int kMaxGrownCap = 120;
-    static constexpr int kDistanceEntries = 15;     // leading entries measured per pass
-    static constexpr float kDistanceInterval = 1;   // [s]
+    static constexpr int kDistanceEntries = 15;    // leading entries measured per pass
+    static constexpr float kDistanceInterval = 1;  // [s]
 
     std::array<ObjectRef<GameObject>, 5> enemyPrefabs;  // templates indexed by EnemyType
     std::vector<ObjectRef<GameObject>> enemyList;       // living zombies this spawner answers for
     std::vector<ObjectRef<GameObject>> myEnemiesList;   // the ones it created itself
-    float enemySpawnRate = 1;  // [s] between spawns while the crowd has at most 18 members
-    float enemySpeed = 7;      // [wu/s] given to new zombies; then set by the distance control
+    float enemySpawnRate = 1;   // [s] between spawns while the crowd has at most 18 members
+    float enemySpeed = 7;       // [wu/s] given to new zombies; then set by the distance control
     float bigEnemyPercent = 0;  // thresholds on the one 0-150 draw, tested ninja first
     float bossPercent = 0;
     float bomberPercent = 0;

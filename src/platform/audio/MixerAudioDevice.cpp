@@ -73,8 +73,8 @@ MixerAudioDevice::Sound MixerAudioDevice::Convert(const AudioClip& clip) {
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
                           format, static_cast<Uint8>(channels), rate) < 0) {
-        Log::Warning("audio: " + clip.name + ": the mixer cannot play its format: " +
-                     SDL_GetError());
+        Log::Warning("audio: " + clip.name +
+                     ": the mixer cannot play its format: " + SDL_GetError());
         return sound;
     }
     const size_t bytes = clip.samples.size() * sizeof(int16_t);
@@ -83,8 +83,8 @@ MixerAudioDevice::Sound MixerAudioDevice::Convert(const AudioClip& clip) {
     cvt.buf = sound.pcm.data();
     cvt.len = static_cast<int>(bytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        Log::Warning("audio: " + clip.name + ": cannot convert it for the mixer: " +
-                     SDL_GetError());
+        Log::Warning("audio: " + clip.name +
+                     ": cannot convert it for the mixer: " + SDL_GetError());
         sound.pcm.clear();
         return sound;
     }

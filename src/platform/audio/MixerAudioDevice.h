@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL2_mixer, for the window. Each clip's samples (read once, by AudioClip) are
-// converted once to the mixer's format and then played on a free mixer channel, so one-shots overlap up to kChannels at a time (beyond that a
-// play is dropped: a missing effect is better than a cut one).
+// converted once to the mixer's format and then played on a free mixer channel, so one-shots
+// overlap up to kChannels at a time (beyond that a play is dropped: a missing effect is better than
+// a cut one).
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -11,7 +11,9 @@ Component::~Component() {
     if (go_ && go_->scene() && behaviourIndex_ >= 0) go_->scene()->UnlistBehaviour(*this);
 }
 
-Transform* Component::transform() const { return go_ ? &go_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return go_ ? &go_->transform() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && go_ && go_->activeInHierarchy();
@@ -46,7 +48,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return RoutineHandle(state);
 }
 
-void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+void Component::StopRoutine(RoutineHandle& handle) {
+    handle.Stop();
+}
 
 void Component::StopAllRoutines() {
     auto list = std::move(routines_);

@@ -19,7 +19,7 @@ class Collider;
 struct TypeInfo;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -52,7 +52,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend class TypeRegistry;

@@ -6,7 +6,9 @@
 namespace hl {
 
 namespace detail {
-const TypeInfo* TypeInfoFor(std::type_index type) { return TypeRegistry::Get().Find(type); }
+const TypeInfo* TypeInfoFor(std::type_index type) {
+    return TypeRegistry::Get().Find(type);
+}
 }  // namespace detail
 
 GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {

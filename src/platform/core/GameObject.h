@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -18,7 +18,7 @@ class Scene;
 struct TypeInfo;
 
 class GameObject final : public Object {
-public:
+  public:
     ~GameObject() override;
 
     std::string name;
@@ -56,7 +56,7 @@ public:
     // Names from the root down, joined by "/".
     std::string Path() const;
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     GameObject(Scene* scene, std::string name);

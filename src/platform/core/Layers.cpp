@@ -6,11 +6,38 @@ namespace hl {
 
 namespace {
 // Members sit on layer 7 so that set-pieces triggered by "layer 7" react to the crowd.
-constexpr std::array<std::string_view, 32> kLayers = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "Ground", "Character",
-    "Enemy", "Bullet", "Obstacle", "Trigger", "", "", "", "",
-    "", "", "", "", "", "", "", "",
-    "", "", "", "", "", "", "", ""};
+constexpr std::array<std::string_view, 32> kLayers = {"Default",
+                                                      "TransparentFX",
+                                                      "Ignore Raycast",
+                                                      "",
+                                                      "Water",
+                                                      "UI",
+                                                      "Ground",
+                                                      "Character",
+                                                      "Enemy",
+                                                      "Bullet",
+                                                      "Obstacle",
+                                                      "Trigger",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      ""};
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {

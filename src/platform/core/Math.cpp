@@ -49,8 +49,12 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp(t, 0, 1); }
+float Clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp(t, 0, 1);
+}
 float MoveTowards(float c, float t, float d) {
     if (std::fabs(t - c) <= d) return t;
     return c + (t > c ? d : -d);

@@ -20,7 +20,9 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 
-inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+inline Quaternion Identity() {
+    return Quaternion(1, 0, 0, 0);
+}
 // Euler angles in degrees, applied Z, then X, then Y (yaw last), like common engines.
 Quaternion Euler(const Vector3& degrees);
 // Degrees in [0, 360) for each axis; inverse of Euler.

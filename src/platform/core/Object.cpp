@@ -55,6 +55,8 @@ Object* Object::Resolve(ObjectId id) {
     return s.generation == id.generation ? s.ptr : nullptr;
 }
 
-size_t Object::LiveCount() { return Table().live; }
+size_t Object::LiveCount() {
+    return Table().live;
+}
 
 }  // namespace hl

@@ -13,7 +13,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -26,26 +26,26 @@ public:
     // How many objects are alive right now (engine-wide); the soak test watches it.
     static size_t LiveCount();
 
-private:
+  private:
     ObjectId id_;
 };
 
 class ObjectRefBase {
-public:
+  public:
     ObjectRefBase() = default;
     explicit ObjectRefBase(const Object* o) : id_(o ? o->Id() : ObjectId{}) {}
     Object* GetObject() const { return Object::Resolve(id_); }
     ObjectId Id() const { return id_; }
     void Reset() { id_ = {}; }
 
-protected:
+  protected:
     ObjectId id_;
 };
 
 // A handle to a GameObject or a Component that reads as null after its target is destroyed.
 template <class T>
 class ObjectRef : public ObjectRefBase {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(std::nullptr_t) {}
     ObjectRef(T* p) : ObjectRefBase(p) {}

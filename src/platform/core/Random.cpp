@@ -40,7 +40,9 @@ void Random::InitState(uint64_t seed) {
     if ((engine.s[0] | engine.s[1] | engine.s[2] | engine.s[3]) == 0) engine.s[0] = 1;
 }
 
-uint32_t Random::NextU32() { return engine.Next(); }
+uint32_t Random::NextU32() {
+    return engine.Next();
+}
 
 float Random::value() {
     // 24 bits over [0, 2^24 - 1] so that both 0 and 1 come out.

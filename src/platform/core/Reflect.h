@@ -260,7 +260,7 @@ void DescribeResult(MethodInfo& m) {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     TypeBuilder& Order(int executionOrder) {
@@ -307,7 +307,7 @@ public:
         });
     }
 
-private:
+  private:
     template <class R, class... A, class F>
     TypeBuilder& Add(std::string name, F call) {
         MethodInfo m;

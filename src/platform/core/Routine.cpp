@@ -14,7 +14,9 @@ namespace {
 RoutineState* gCurrent = nullptr;
 }
 
-RoutineState* CurrentRoutine() { return gCurrent; }
+RoutineState* CurrentRoutine() {
+    return gCurrent;
+}
 
 void RoutineState::Destroy() {
     finished = true;
@@ -77,7 +79,8 @@ void RoutineHandle::Stop() {
 void WaitAwaiter::await_suspend(std::coroutine_handle<>) const {
     detail::RoutineState* st = detail::CurrentRoutine();
     if (!st) {
-        std::fprintf(stderr, "routine: co_await Wait outside a started routine; use StartRoutine\n");
+        std::fprintf(stderr,
+                     "routine: co_await Wait outside a started routine; use StartRoutine\n");
         std::abort();
     }
     st->wait = kind;

@@ -37,7 +37,7 @@ void Resume(RoutineState& state);
 }  // namespace detail
 
 class Routine {
-public:
+  public:
     struct promise_type {
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -58,14 +58,14 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(std::coroutine_handle<promise_type> h) : h_(h) {}
     std::coroutine_handle<promise_type> h_;
 };
 
 // Tells whether a started routine still runs, and stops it.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<detail::RoutineState> s) : s_(std::move(s)) {}
     bool IsRunning() const { return s_ && !s_->finished; }
@@ -73,7 +73,7 @@ public:
     // Safe from inside the routine itself: it ends at its next wait.
     void Stop();
 
-private:
+  private:
     std::shared_ptr<detail::RoutineState> s_;
 };
 
@@ -88,10 +88,16 @@ struct WaitAwaiter {
 
 // While Time::timeScale is 0 (a pause) only WaitRealtime ends; the other waits hold.
 // Scaled game time.
-inline WaitAwaiter Wait(float seconds) { return {detail::WaitKind::Seconds, seconds, {}}; }
+inline WaitAwaiter Wait(float seconds) {
+    return {detail::WaitKind::Seconds, seconds, {}};
+}
 // Unscaled time: runs on while timeScale is 0.
-inline WaitAwaiter WaitRealtime(float seconds) { return {detail::WaitKind::Realtime, seconds, {}}; }
-inline WaitAwaiter NextFrame() { return {detail::WaitKind::NextFrame, 0, {}}; }
+inline WaitAwaiter WaitRealtime(float seconds) {
+    return {detail::WaitKind::Realtime, seconds, {}};
+}
+inline WaitAwaiter NextFrame() {
+    return {detail::WaitKind::NextFrame, 0, {}};
+}
 // Checked once a frame in the routine phase.
 inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {detail::WaitKind::Until, 0, std::move(condition)};

@@ -24,8 +24,12 @@ Scene::~Scene() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Scene* Scene::Current() { return gCurrent; }
-void Scene::SetCurrent(Scene* scene) { gCurrent = scene; }
+Scene* Scene::Current() {
+    return gCurrent;
+}
+void Scene::SetCurrent(Scene* scene) {
+    gCurrent = scene;
+}
 
 // ---- creation ---------------------------------------------------------------------------------
 
@@ -56,9 +60,13 @@ void Scene::RootAdded(GameObject& go, int index) {
         roots_.insert(roots_.begin() + index, &go);
 }
 
-void Scene::RootRemoved(GameObject& go) { std::erase(roots_, &go); }
+void Scene::RootRemoved(GameObject& go) {
+    std::erase(roots_, &go);
+}
 
-void Scene::BeginLoad() { ++loading_; }
+void Scene::BeginLoad() {
+    ++loading_;
+}
 
 void Scene::EndLoad() {
     if (loading_ > 0 && --loading_ == 0) {
@@ -156,7 +164,8 @@ GameObject* Scene::Instantiate(const GameObject& src, Transform* parent, bool wo
         return go;
     };
     GameObject* root = copy(src, nullptr);
-    std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(map.begin(), map.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [c, sc] : clones)
         for (const FieldInfo& f : sc->type_->fields)
             if (f.type->kind == FieldKind::Ref || f.type->kind == FieldKind::List ||
@@ -433,7 +442,9 @@ void Scene::AddPhaseHook(Phase phase, std::function<void(Scene&)> hook) {
     hooks_[static_cast<size_t>(phase)].push_back(std::move(hook));
 }
 
-void Scene::AddClearHook(std::function<void(Scene&)> hook) { clearHooks_.push_back(std::move(hook)); }
+void Scene::AddClearHook(std::function<void(Scene&)> hook) {
+    clearHooks_.push_back(std::move(hook));
+}
 
 void Scene::RunHooks(Phase phase) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Run(phase, *this);
@@ -453,8 +464,8 @@ void Scene::Step(float dt) {
     RunHooks(Phase::Input);
     RunPendingStarts();
     fixedAccumulator_ += Time::deltaTime;
-    for (int i = 0; i < kMaxFixedStepsPerFrame &&
-                    fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime;
+    for (int i = 0;
+         i < kMaxFixedStepsPerFrame && fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime;
          ++i) {
         RunHooks(Phase::Physics);
         fixedAccumulator_ -= Time::fixedDeltaTime;
@@ -542,12 +553,13 @@ void Scene::RunRoutines() {
 }
 
 void Scene::AddTimer(Component* owner, double delay, std::function<void()> fn) {
-    timers_.push_back(Timer{Time::timeD + delay, timerSeq_++, ObjectRefBase(owner), owner != nullptr,
-                            std::move(fn)});
+    timers_.push_back(Timer{Time::timeD + delay, timerSeq_++, ObjectRefBase(owner),
+                            owner != nullptr, std::move(fn)});
 }
 
 void Scene::CancelTimers(Component* owner) {
-    std::erase_if(timers_, [owner](const Timer& t) { return t.hasOwner && t.owner.GetObject() == owner; });
+    std::erase_if(timers_,
+                  [owner](const Timer& t) { return t.hasOwner && t.owner.GetObject() == owner; });
 }
 
 void Scene::RunTimers() {

@@ -32,14 +32,14 @@ class Scene;
 // A per-scene engine service. Run is called for every phase of every frame, in creation order;
 // Clear when the scene is cleared (objects are gone by then).
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     virtual void Run(Phase, Scene&) {}
     virtual void Clear(Scene&) {}
 };
 
 class Scene {
-public:
+  public:
     // An asset scene holds templates: its objects are never activated, woken or stepped.
     explicit Scene(bool assets = false);
     ~Scene();
@@ -106,7 +106,7 @@ public:
     void CancelTimers(Component* owner);
     void StartRoutineState(const std::shared_ptr<detail::RoutineState>& state);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Transform;

@@ -10,7 +10,7 @@ struct Time {
     // Set by the game. 0 is a pause: scaled time, physics, timed calls, routines (but real-time
     // waits) and tweens (but unscaled ones) stand still; Update still runs, with deltaTime 0.
     static inline float timeScale = 1;
-    static inline float time = 0;               // scaled seconds since the first frame
+    static inline float time = 0;  // scaled seconds since the first frame
     static inline float unscaledTime = 0;
     static inline float fixedDeltaTime = 1.0f / 60.0f;
     static inline uint64_t frameCount = 0;

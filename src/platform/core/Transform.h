@@ -10,7 +10,7 @@
 namespace hl {
 
 class Transform final : public Component {
-public:
+  public:
     Transform() = default;
 
     Vector3 localPosition() const { return lp_; }
@@ -64,7 +64,7 @@ public:
     // Set whenever the world pose changes; whoever consumes it clears it.
     bool hasChanged = true;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     void MarkDirty();

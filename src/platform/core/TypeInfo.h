@@ -125,7 +125,7 @@ template <class T>
 class TypeBuilder;
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Get();
 
     // Registers a component type; see Reflect.h for the builder.
@@ -144,7 +144,7 @@ public:
     TypeInfo& Add(std::string name, std::type_index type);
     EnumInfo& AddEnum(std::string name, std::type_index type);
 
-private:
+  private:
     std::deque<TypeInfo> types_;
     std::map<std::string, TypeInfo*, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;

@@ -5,7 +5,7 @@ namespace hl {
 
 // A number that event lists can raise: the target of demo buttons.
 class Counter final : public Component {
-public:
+  public:
     int count = 0;
 
     void Increment() { ++count; }

@@ -7,7 +7,7 @@ namespace hl {
 
 // Counts trigger enters on its object and remembers who came last.
 class TriggerCounter final : public Component {
-public:
+  public:
     int enters = 0;
     std::string lastName;
 

@@ -7,10 +7,9 @@ namespace hl {
 
 void TweenOnStart::Start() {
     Tween::Scale(*transform(), scaleTo, duration).SetEase(ease).SetDelay(delay);
-    Tween::Move(*transform(), moveTo, duration)
-        .SetEase(ease)
-        .SetDelay(delay)
-        .OnComplete([this] { finished = true; });
+    Tween::Move(*transform(), moveTo, duration).SetEase(ease).SetDelay(delay).OnComplete([this] {
+        finished = true;
+    });
 }
 
 }  // namespace hl

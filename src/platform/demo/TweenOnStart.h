@@ -8,7 +8,7 @@ namespace hl {
 // Moves and scales its object to the given values once the scene starts; `finished` turns
 // true when both tweens have ended, so a dump shows the tween ran to its end.
 class TweenOnStart final : public Component {
-public:
+  public:
     Vector3 moveTo{0, 0, 0};
     Vector3 scaleTo{1, 1, 1};
     float duration = 1;

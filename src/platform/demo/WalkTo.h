@@ -7,7 +7,7 @@ namespace hl {
 // Sends its object's navigation agent to `target` when the scene starts; `arrived` turns true
 // within `arriveDistance` of it.
 class WalkTo final : public Component {
-public:
+  public:
     Vector3 target{0, 0, 0};
     float arriveDistance = 0.5f;
     bool arrived = false;

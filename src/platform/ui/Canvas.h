@@ -17,8 +17,8 @@ class Canvas final : public Component {
   public:
     Vector2 referenceResolution{1080, 1920};  // [px] the screen the layout is authored for
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-    float matchWidthOrHeight = 0;             // [0..1] in MatchWidthOrHeight mode
-    int sortingOrder = 0;                     // higher is drawn over lower, and hit first
+    float matchWidthOrHeight = 0;  // [0..1] in MatchWidthOrHeight mode
+    int sortingOrder = 0;          // higher is drawn over lower, and hit first
 
     // Screen pixels per layout unit on a screen of this size.
     float ScaleFactor(const Vector2& screenSize) const;

@@ -35,25 +35,24 @@ TEST_P(SpawnerKindDraw, ThresholdsAreTestedNinjaFirst) {
     EXPECT_EQ(EnemySpawner::DrawKind(c.r, c.ninja, c.bomber, c.boss, c.big), c.kind) << c.r;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bands, SpawnerKindDraw,
-    ::testing::Values(
-        // Bands of 10/10/5/35/90 out of 150.
-        DrawCase{0, 10, 20, 25, 60, EnemyType::Ninja},
-        DrawCase{9.99f, 10, 20, 25, 60, EnemyType::Ninja},
-        DrawCase{10, 10, 20, 25, 60, EnemyType::Bomber},
-        DrawCase{19.99f, 10, 20, 25, 60, EnemyType::Bomber},
-        DrawCase{20, 10, 20, 25, 60, EnemyType::Boss},
-        DrawCase{25, 10, 20, 25, 60, EnemyType::Big},
-        DrawCase{59.99f, 10, 20, 25, 60, EnemyType::Big},
-        DrawCase{60, 10, 20, 25, 60, EnemyType::Normal},
-        DrawCase{150, 10, 20, 25, 60, EnemyType::Normal},
-        // A full draw is normal even with every threshold at 150.
-        DrawCase{150, 150, 150, 150, 150, EnemyType::Normal},
-        // A threshold not above the one before gives its kind nothing.
-        DrawCase{7, 10, 5, 25, 60, EnemyType::Ninja},
-        DrawCase{12, 10, 5, 25, 60, EnemyType::Boss},
-        DrawCase{30, 0, 0, 0, 0, EnemyType::Normal}));
+INSTANTIATE_TEST_SUITE_P(Bands, SpawnerKindDraw,
+                         ::testing::Values(
+                             // Bands of 10/10/5/35/90 out of 150.
+                             DrawCase{0, 10, 20, 25, 60, EnemyType::Ninja},
+                             DrawCase{9.99f, 10, 20, 25, 60, EnemyType::Ninja},
+                             DrawCase{10, 10, 20, 25, 60, EnemyType::Bomber},
+                             DrawCase{19.99f, 10, 20, 25, 60, EnemyType::Bomber},
+                             DrawCase{20, 10, 20, 25, 60, EnemyType::Boss},
+                             DrawCase{25, 10, 20, 25, 60, EnemyType::Big},
+                             DrawCase{59.99f, 10, 20, 25, 60, EnemyType::Big},
+                             DrawCase{60, 10, 20, 25, 60, EnemyType::Normal},
+                             DrawCase{150, 10, 20, 25, 60, EnemyType::Normal},
+                             // A full draw is normal even with every threshold at 150.
+                             DrawCase{150, 150, 150, 150, 150, EnemyType::Normal},
+                             // A threshold not above the one before gives its kind nothing.
+                             DrawCase{7, 10, 5, 25, 60, EnemyType::Ninja},
+                             DrawCase{12, 10, 5, 25, 60, EnemyType::Boss},
+                             DrawCase{30, 0, 0, 0, 0, EnemyType::Normal}));
 
 // --- cap and wait by crowd size ---
 
@@ -76,13 +75,12 @@ TEST_P(SpawnerPace, GrowsAboveEighteenMembersWithinClamps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Crowds, SpawnerPace,
-    ::testing::Values(PaceCase{0, 30, 1.2f, 30, 1.2f},
-                      PaceCase{18, 30, 1.2f, 30, 1.2f},
+    ::testing::Values(PaceCase{0, 30, 1.2f, 30, 1.2f}, PaceCase{18, 30, 1.2f, 30, 1.2f},
                       PaceCase{19, 30, 1.2f, 28, 1.2f * 3 / 19},  // 28.5 truncated
                       PaceCase{19, 10, 1.0f, 20, 3.0f / 19},      // 9 clamped up
                       PaceCase{40, 30, 1.0f, 60, 3.0f / 40},
-                      PaceCase{100, 30, 1.0f, 120, 0.03f},        // 150 clamped down
-                      PaceCase{80, 30, 2.0f, 120, 6.0f / 80}));   // exactly 120
+                      PaceCase{100, 30, 1.0f, 120, 0.03f},       // 150 clamped down
+                      PaceCase{80, 30, 2.0f, 120, 6.0f / 80}));  // exactly 120
 
 // --- the spawner in a scene ---
 
@@ -124,20 +122,16 @@ class SpawnerScene : public GameWorldFixture {
              "enemySpawners": ["Level/Spawner_0", "Level/Spawner_1"]}},
            "children": [
              {"name": "Spawner_0", "position": [0, 0, 40], "rotation": [0, 180, 0],
-              "components": )" +
-                                    spawner + R"(},
+              "components": )" + spawner +
+                                    R"(},
              {"name": "Spawner_1", "active": false, "position": [0, 0, 90],
               "rotation": [0, 180, 0], "components": )" +
                                     spawner + R"(}]})";
         ASSERT_TRUE(LoadWorld({}, gameDifficulty, objects));
     }
 
-    EnemySpawner& first() {
-        return *scene.Find("Level/Spawner_0")->GetComponent<EnemySpawner>();
-    }
-    EnemySpawner& second() {
-        return *scene.Find("Level/Spawner_1")->GetComponent<EnemySpawner>();
-    }
+    EnemySpawner& first() { return *scene.Find("Level/Spawner_0")->GetComponent<EnemySpawner>(); }
+    EnemySpawner& second() { return *scene.Find("Level/Spawner_1")->GetComponent<EnemySpawner>(); }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60 + 0.5f)); }
     // A standing zombie placed by hand, through its first frame.
     GameObject* StandingZombie(const char* name, const Vector3& at) {
@@ -361,8 +355,7 @@ TEST_P(SpawnerDistance, LeadingZombiesSetOneBaseSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Passes, SpawnerDistance,
-    ::testing::Values(DistanceCase{"close", 12, {10.5f}, 12},
-                      DistanceCase{"near", 12, {12}, 14},
+    ::testing::Values(DistanceCase{"close", 12, {10.5f}, 12}, DistanceCase{"near", 12, {12}, 14},
                       DistanceCase{"within_k_plus_12_5", 12, {14}, 16},
                       DistanceCase{"far_passed_over_next_decides", 12, {15, 10}, 12},
                       DistanceCase{"none_close", 12, {30, 40}, 18},

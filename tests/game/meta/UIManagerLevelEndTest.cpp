@@ -34,8 +34,12 @@ TEST(ClaimMultiplier, AmountRoundsHalvesToEvenAndLabelsHaveNoTrailingZeros) {
         int earn;
         int amount;
         const char* label;
-    } cases[] = {{2.5f, 101, 252, "2.5"}, {1.5f, 101, 152, "1.5"}, {2.5f, 11, 28, "2.5"},
-                 {2.5f, 13, 32, "2.5"},   {3, 53, 159, "3"},       {2, 0, 0, "2"},
+    } cases[] = {{2.5f, 101, 252, "2.5"},
+                 {1.5f, 101, 152, "1.5"},
+                 {2.5f, 11, 28, "2.5"},
+                 {2.5f, 13, 32, "2.5"},
+                 {3, 53, 159, "3"},
+                 {2, 0, 0, "2"},
                  {3, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), "3"}};
     for (const auto& c : cases) {
         EXPECT_EQ(UIManager::ClaimAmount(c.multiplier, c.earn), c.amount)

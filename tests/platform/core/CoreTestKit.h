@@ -18,7 +18,7 @@ inline std::vector<std::string>& Log() {
 }
 
 class Recorder : public Component {
-public:
+  public:
     std::string label;
     int updates = 0;
     // Named after its object unless labelled: Awake of AddComponent runs before a label is set.
@@ -39,7 +39,7 @@ class EarlyRecorder : public Recorder {};
 
 // Holds references for the cloning tests.
 class Linker : public Component {
-public:
+  public:
     ObjectRef<GameObject> other;
     ObjectRef<Recorder> recorder;
     std::vector<ObjectRef<GameObject>> list;
@@ -59,7 +59,7 @@ inline void RegisterCoreTestTypes() {
 }
 
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterCoreTestTypes();
         Time::Reset();
@@ -81,7 +81,8 @@ protected:
     static std::vector<std::string> Only(const std::string& suffix) {
         std::vector<std::string> out;
         for (auto& e : Log())
-            if (e.size() >= suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0)
+            if (e.size() >= suffix.size() &&
+                e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0)
                 out.push_back(e);
         return out;
     }

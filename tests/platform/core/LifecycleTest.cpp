@@ -73,7 +73,7 @@ TEST_F(LifecycleTest, AddComponentOnActiveObjectWakesAtOnceAndStartsNextFrame) {
 }
 
 class Cloner : public Component {
-public:
+  public:
     ObjectRef<GameObject> source;
     ObjectRef<GameObject> made;
     void Update() override {
@@ -119,8 +119,8 @@ TEST_F(LifecycleTest, DestroyedObjectGoesWithItsSubtreeAndItsRefsReadNullTheSame
     EXPECT_FALSE(childRef);
     EXPECT_EQ(scene.objectCount(), 0u);
     std::erase_if(Log(), [](const std::string& e) { return e.ends_with(".Update"); });
-    EXPECT_EQ(Log(), (std::vector<std::string>{"root.OnDisable", "child.OnDisable", "root.OnDestroy",
-                                               "child.OnDestroy"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"root.OnDisable", "child.OnDisable",
+                                               "root.OnDestroy", "child.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DelayedDestroyAndDestroyOfAComponentAlone) {
@@ -207,7 +207,7 @@ struct PhaseLog : SceneSystem {
 };
 
 class FrameProbe : public Component {
-public:
+  public:
     void Start() override {
         Log().push_back("start");
         StartRoutine(Resumed());
@@ -229,8 +229,8 @@ TEST_F(LifecycleTest, FramePhasesRunInTheirDocumentedOrder) {
     Step();  // Start queues the routine and the timer
     Log().clear();
     Step();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"input", "physics", "update", "navigation", "routine",
-                                               "tweens", "timer", "destroy"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"input", "physics", "update", "navigation",
+                                               "routine", "tweens", "timer", "destroy"}));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@ namespace hl::coretest {
 namespace {
 
 class Runner : public Component {
-public:
+  public:
     std::vector<std::string> trace;
     RoutineHandle fireCor;
     Routine Sequence(float wait) {

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Animator.h"
@@ -15,7 +16,6 @@
 #include "platform/render/art/MeshLibrary.h"
 #include "platform/render/gl/MeshLod.h"
 #include "platform/render/gl/RenderList.h"
-#include "platform/core/Log.h"
 
 namespace hl {
 

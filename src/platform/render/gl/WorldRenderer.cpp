@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -19,7 +20,6 @@
 #include "platform/render/gl/SceneCollector.h"
 #include "platform/render/gl/WorldShader.h"
 #include "platform/render/ui/UiRenderer.h"
-#include "platform/core/Log.h"
 
 namespace hl {
 
