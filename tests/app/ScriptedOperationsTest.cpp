@@ -274,9 +274,10 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(O::Fields(o.after, kPools, "PoolController")["characterPool"].size(), 0u);
          }},
         {"Bullet.PoolingSystem",
-         1,
+         2,
          {},
-         // The first bullet fired would fly for 3 s; a life of 0.1 s sends it back at once.
+         // The first bullet fired would fly for 3 s with nothing in its way (level 1 has a pack
+         // ahead); a life of 0.1 s sends it back at once.
          Steps({kStart, Wait(0.3), Call("Bullet0", "Bullet", "PoolingSystem", "[0.1]"), Wait(0.2),
                 Dump("after.json")}),
          [](const O& o) {
