@@ -205,7 +205,14 @@ void BM_SteadyPlay(benchmark::State& state) {
     state.counters["max_per_median"] = median > 0 ? times.Max() / median : 0;
     state.counters["frames"] = static_cast<double>(times.size());
 }
-BENCHMARK(BM_SteadyPlay)->Arg(0)->Arg(kBigCrowd)->Iterations(1)->Unit(benchmark::kMillisecond);
+// One run times 3,600 frames already, and at 1,000 members takes minutes on a software
+// renderer: it is not repeated.
+BENCHMARK(BM_SteadyPlay)
+    ->Arg(0)
+    ->Arg(kBigCrowd)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hl

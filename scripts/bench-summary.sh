@@ -65,7 +65,7 @@ fi
 
 # The goals' figures, from the benchmarks' counters (the median row when repeated).
 echo "== goals"
-awk -v reps="$reps" '
+awk '
     # A counter value as Google Benchmark prints it: 1.5k, 2.3m (milli), 40u ...
     function num(v,    x, s) {
         s = substr(v, length(v)); x = v + 0
@@ -76,14 +76,17 @@ awk -v reps="$reps" '
         if (s == "n") return x * 1e-9
         return x
     }
-    {
+    # The median row of a repeated benchmark, else its one row (one not repeated).
+    $1 ~ /^BM_/ {
         name = $1
-        if (reps > 1) { if (name !~ /_median$/) next; sub(/_median$/, "", name) }
+        median = sub(/_median$/, "", name)
+        if (!median && name ~ /_(mean|stddev|cv)$/) next
         sub(/\/manual_time$/, "", name); sub(/\/iterations:[0-9]+/, "", name)
-        sub(/\/real_time$/, "", name)
+        sub(/\/repeats:[0-9]+/, "", name); sub(/\/real_time$/, "", name)
+        if (!median && seen[name]) next
+        seen[name] = 1
         for (i = 2; i <= NF; ++i)
             if (split($i, kv, "=") == 2) c[name, kv[1]] = num(kv[2])
-        t[name] = $2
     }
     END {
         s2 = c["BM_CrowdFiring/200", "median_ms"]; s8 = c["BM_CrowdFiring/800", "median_ms"]
