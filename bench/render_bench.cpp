@@ -15,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -129,6 +130,8 @@ void AddBullets(Scene& scene, int count) {
 }
 
 void AddWorld(Scene& scene) {
+    // The renderer finds what to draw through the scene's lists of registered types.
+    RegisterPlatformTypes(TypeRegistry::Get());
     GameObject* cam = scene.CreateGameObject("Main Camera");
     cam->tag = "MainCamera";
     cam->transform().SetPosition(Vector3(0, 15, -12));
