@@ -87,15 +87,15 @@ bool RunUntil(Scene& scene, const std::function<void()>& stepFrame,
     return true;
 }
 
-// Counts each zombie once per death (a pooled one may die again after its revival): a dead
-// zombie stays in sight for its fall before it is pooled, so the zombies in play are enough to
-// look at, and the hidden ones in the pools cost nothing.
+// Counts each zombie once per death (a pooled one may die again after its revival). Some are
+// hidden in the frame they die (a level's end, a trap), so the pooled ones are looked at too:
+// through the scene's list of zombies, not a walk over every object.
 struct KillCounter {
     std::vector<const Enemy*> dead;  // sorted
     int kills = 0;
 
     void Update(Scene& scene) {
-        scene.ForEachEnabled<Enemy>([&](const Enemy& e) {
+        scene.ForEachOfType<Enemy>([&](const Enemy& e) {
             const auto at = std::lower_bound(dead.begin(), dead.end(), &e);
             const bool known = at != dead.end() && *at == &e;
             if (e.isDie) {
