@@ -76,8 +76,9 @@ class Component : public Object {
     static uint64_t NextAttachOrder() { return nextAttachOrder_; }
     uint64_t attachOrder_ = 0;
     struct SetFlags {
-        bool listed = false;  // sorted into a ComponentSet
-        bool joined = false;  // waiting to be sorted in
+        bool listed = false;    // sorted into a ComponentSet
+        bool joined = false;    // waiting to be sorted in
+        uint32_t joinedAt = 0;  // its place among those waiting, while joined
     };
     SetFlags inSet_[3];  // by ComponentSet::Kind
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;

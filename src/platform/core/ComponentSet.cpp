@@ -10,6 +10,7 @@ void ComponentSet::Join(Component& c) {
     Component::SetFlags& f = c.inSet_[kind_];
     if (f.listed || f.joined) return;
     f.joined = true;
+    f.joinedAt = static_cast<uint32_t>(joined_.size());
     joined_.push_back(&c);
 }
 
@@ -25,8 +26,13 @@ void ComponentSet::Leave(Component& c) {
         }
     }
     if (f.joined) {
+        // The last one waiting takes its place: many made and gone within a frame cost each
+        // the same.
         f.joined = false;
-        std::erase(joined_, &c);
+        Component* last = joined_.back();
+        joined_[f.joinedAt] = last;
+        last->inSet_[kind_].joinedAt = f.joinedAt;
+        joined_.pop_back();
     }
 }
 
