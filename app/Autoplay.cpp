@@ -110,7 +110,7 @@ struct KillCounter {
 // What the driver spent between levels.
 struct Shopping {
     std::array<int, UpgradeController::kUpgradeCount> bought{};
-    int spent = 0;
+    long long spent = 0;  // a long session's sums outgrow int
 };
 
 // Spends the gold as a thrifty player would: the cheapest upgrade it can pay for, again and
@@ -140,7 +140,7 @@ void BuyUpgrades(Scene& scene, const std::function<void()>& stepFrame, Shopping&
             err);
         const int after = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
         if (after >= gold) return;  // not bought after all: leave it be
-        shopping.spent += gold - after;
+        shopping.spent += static_cast<long long>(gold) - after;
         ++shopping.bought[static_cast<size_t>(best)];
     }
 }
@@ -258,9 +258,10 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
     if (upgradesBought > 0 || goldAtEnd != goldAtStart) {
         char economy[200];
         std::snprintf(economy, sizeof economy,
-                      "economy: %d gold earned, %d spent on %d upgrades (manpower %d, income %d, "
-                      "boss %d), %d left",
-                      goldAtEnd - goldAtStart + shopping.spent, shopping.spent, upgradesBought,
+                      "economy: %lld gold earned, %lld spent on %d upgrades (manpower %d, income "
+                      "%d, boss %d), %d left",
+                      static_cast<long long>(goldAtEnd) - goldAtStart + shopping.spent,
+                      shopping.spent, upgradesBought,
                       shopping.bought[0], shopping.bought[1], shopping.bought[2], goldAtEnd);
         out << economy << '\n';
     }
