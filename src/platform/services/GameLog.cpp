@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/services/EventsLog.h"
@@ -31,6 +32,17 @@ void Log::Warning(std::string_view message) {
 }
 void Log::Error(std::string_view message) {
     Write("error", message);
+}
+
+bool Log::WarningOnce(std::string_view message) {
+    {
+        static std::mutex onceMutex;
+        static std::set<std::string, std::less<>> said;
+        std::lock_guard lock(onceMutex);
+        if (!said.emplace(message).second) return false;
+    }
+    Write("warning", message);
+    return true;
 }
 
 }  // namespace hl
