@@ -15,6 +15,7 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/flow/StoredValues.h"
 #include "game/services/KestovaManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -42,9 +43,6 @@ NavMeshAgent* AgentOf(CharacterController& c) {
     return c.GetComponent<NavMeshAgent>();
 }
 
-// Beyond any crowd a frame can carry; keeps the float-to-int conversion defined.
-constexpr float kMaxCrowd = 1'000'000;
-
 // Gates and pickups are named "Kind_n", anything after a second "_" ignored. False when n is
 // not a decimal integer.
 bool ParseTrackName(std::string_view name, std::string_view& kind, int& n) {
@@ -64,10 +62,10 @@ CameraMovement* MainCameraMovement() {
 }
 
 int StoredManpowerLevel() {
-    return SaveStore::GetInt(SaveKeys::Upgrade0Level, 1);
+    return StoredValues::UpgradeLevel(0);
 }
 int StoredBossLevel() {
-    return SaveStore::GetInt(SaveKeys::Upgrade2Level, 1);
+    return StoredValues::UpgradeLevel(2);
 }
 
 }  // namespace
@@ -131,9 +129,9 @@ void CharacterParent::MultiplierDoor(float amount, bool isMultiply, DoorSystem* 
         float target = static_cast<float>(c) * amount;
         // A gate of 0 divides by zero: the crowd stays as it is.
         if (!std::isfinite(target)) target = static_cast<float>(c);
-        k = static_cast<int>(std::clamp(target, 0.0f, kMaxCrowd)) - c;
+        k = static_cast<int>(std::clamp(target, 0.0f, static_cast<float>(kMaxCrowd))) - c;
     } else if (amount > 0) {
-        k = static_cast<int>(std::min(amount, kMaxCrowd));
+        k = static_cast<int>(std::min(amount, static_cast<float>(kMaxCrowd)));
     } else {
         changes = false;
     }
@@ -279,6 +277,8 @@ void CharacterParent::FitToSqueeze(CharacterController& member) {
 Routine CharacterParent::CharacterSpawner(int spawnAmount, bool fromUpgrade) {
     co_await NextFrame();
     int added = 0;
+    // Counted as the routine runs: several may have been started in one frame.
+    spawnAmount = std::min(spawnAmount, RoomLeft());
     for (int i = 0; i < spawnAmount; ++i) {
         GameObject* go = TakeMember();
         CharacterController* member = go ? go->GetComponent<CharacterController>() : nullptr;
@@ -302,6 +302,7 @@ void CharacterParent::BossCharacterSpawn() {
 Routine CharacterParent::BossSpawner(int spawnAmount) {
     co_await NextFrame();
     int added = 0;
+    spawnAmount = std::min(spawnAmount, RoomLeft());
     for (int i = 0; i < spawnAmount; ++i) {
         if (!bossCharacter) break;
         GameObject* go =
@@ -473,9 +474,14 @@ void CharacterParent::ChangeCharacterSet() {
     BossCharacterSpawn();
 }
 
+int CharacterParent::RoomLeft() const {
+    return std::max(kMaxCrowd - characterCount, 0);
+}
+
 void CharacterParent::AddCollectableChar(GameObject* go) {
     CharacterController* member = go ? go->GetComponent<CharacterController>() : nullptr;
-    if (!member) return;
+    // A full crowd leaves the character where it stands.
+    if (!member || RoomLeft() == 0) return;
     go->transform().SetParent(transform(), true);
     member->StartSystem(activeGunIndex, false);
     FitToSqueeze(*member);

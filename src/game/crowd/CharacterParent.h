@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
+#include "platform/data/LevelBounds.h"
 
 namespace hl {
 
@@ -23,6 +24,8 @@ class TextMesh;
 class CharacterParent final : public Component {
   public:
     static inline ObjectRef<CharacterParent> instance;
+    // Members at most, however they join: more would not leave the window playable.
+    static constexpr int kMaxCrowd = level::kMaxCrowd;
 
     // --- movement
     ObjectRef<RigidBody> parentRB;  // carries the crowd's trigger volume
@@ -100,6 +103,8 @@ class CharacterParent final : public Component {
     void FinishReached();
     // Members leave as on death but without blood or replacements: latest ordinary ones first.
     void RemoveLatestMembers(int amount);
+    // Members that may still join before the crowd is full.
+    int RoomLeft() const;
 
     bool crossedLastStep_ = false;
     bool isFinished_ = false;

@@ -205,6 +205,7 @@ TEST_F(UpgradeControllerTest, UnexpectedStoredLevelsReadInsideThePriceList) {
     LoadLevelTwo(100);
     EXPECT_EQ(Price(0), "50");
     EXPECT_EQ(Price(2), "MAX");
+    EXPECT_EQ(Level(2), "20");
     upgrades().UpgradeButton(2);
     EXPECT_EQ(SaveStore::GetInt("GoldCounter"), 100);
 }
