@@ -53,6 +53,26 @@ bool Expander::Text(const Json& j, const std::string& key, const std::string& at
     return true;
 }
 
+bool Expander::InBounds(const FieldBounds& bounds, const Json& v, const std::string& at,
+                        double max, const std::string& capWhy) {
+    const bool number = v.is_number() && std::isfinite(v.get<double>());
+    const double x = number ? v.get<double>() : 0;
+    if (number && (!bounds.integer || std::floor(x) == x) && x >= bounds.min && x <= max)
+        return true;
+    Error(at, std::string("expected ") + (bounds.integer ? "a whole number" : "a number") +
+                  " from " + Format(static_cast<float>(bounds.min)) + " to " +
+                  Format(static_cast<float>(max)) + ", got " + DescribeJson(v) + capWhy);
+    return false;
+}
+
+void Expander::CheckFieldValues(const std::string& component, const Json& fields,
+                                const std::string& at) {
+    if (!fields.is_object()) return;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        if (const FieldBounds* bounds = FindFieldBounds(component, it.key()))
+            InBounds(*bounds, it.value(), at + PointerKey(it.key()), bounds->max);
+}
+
 void Expander::CheckKeys(const Json& j, const std::string& at,
                          std::initializer_list<const char*> keys) {
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -372,11 +392,13 @@ bool Expander::Run() {
         ok = false;
     }
     float width = kDefaultWidth;
-    if (Number(root_, "width", "", width, false) && !(width > 0)) {
-        Error("/width", "expected a width above 0, got " + Format(width));
+    if (Number(root_, "width", "", width, false) && !(width >= kMinWidth && width <= kMaxWidth)) {
+        Error("/width", "expected a width from " + Format(kMinWidth) + " to " + Format(kMaxWidth) +
+                            ", got " + DescribeJson(root_["width"]));
+        width = kDefaultWidth;
         ok = false;
     }
-    track_ = TrackLayout(width > 0 ? width : kDefaultWidth);
+    track_ = TrackLayout(width);
     if (const auto g = root_.find("ground"); g != root_.end()) {
         if (g->is_object())
             ground_ = *g;

@@ -8,12 +8,16 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/Json.h"
+#include "platform/data/LevelBounds.h"
 #include "platform/data/LevelBuilder.h"
 #include "platform/data/TrackLayout.h"
 
 namespace hl::level {
 
 inline constexpr float kDefaultWidth = 10;
+// A four-gate group needs room for its gates; far wider is no track a camera shows.
+inline constexpr float kMinWidth = 4;
+inline constexpr float kMaxWidth = 100;
 inline constexpr float kDefaultFinishLength = 25;
 inline constexpr float kPathSpacing = 10;  // [units] between path points on straights
 inline constexpr float kPathBeyond = 5;    // the path runs on past the finish line
@@ -55,6 +59,13 @@ class Expander {
     bool Text(const Json& j, const std::string& key, const std::string& at, std::string& v,
               bool required);
     void CheckKeys(const Json& j, const std::string& at, std::initializer_list<const char*> keys);
+    // False, with an error at `at`, when v is no number within the bounds (up to `max` where the
+    // template holds fewer places, which capWhy says).
+    bool InBounds(const FieldBounds& bounds, const Json& v, const std::string& at, double max,
+                  const std::string& capWhy = "");
+    // Checks the fields of one component's values against their bounds, each at at/field.
+    void CheckFieldValues(const std::string& component, const Json& fields,
+                          const std::string& at);
     bool ReadTrack();
     bool ReadFinish();
     void ReadItem(const Json& item, size_t index);

@@ -22,6 +22,12 @@ bool ParseGate(const std::string& name, std::string& kind, int& value, std::stri
         why = "the gate " + Quote(name) + " would divide the crowd by zero";
         return false;
     }
+    const bool add = kind == "Add";
+    if (value < (add ? 0 : 1) || value > (add ? kMaxGateAdd : kMaxGateFactor)) {
+        why = "the gate " + Quote(name) + " is out of range: Multiply_n and Divide_n take n from 1 to " +
+              std::to_string(kMaxGateFactor) + ", Add_n from 0 to " + std::to_string(kMaxGateAdd);
+        return false;
+    }
     return true;
 }
 
@@ -140,12 +146,15 @@ void Expander::Prop(const Json& item, const std::string& at, float distance, flo
             for (auto it = set->begin(); it != set->end(); ++it) {
                 const size_t dot = it.key().rfind('.');
                 if (dot == std::string::npos) {
+                    CheckFieldValues(it.key(), it.value(), at + "/set" + PointerKey(it.key()));
                     root[it.key()] = it.value();
                 } else if (dot == 0 || dot + 1 == it.key().size()) {
                     Error(at + "/set" + PointerKey(it.key()),
                           "expected \"Component\" or \"Part/Path.Component\", got " +
                               Quote(it.key()));
                 } else {
+                    CheckFieldValues(it.key().substr(dot + 1), it.value(),
+                                     at + "/set" + PointerKey(it.key()));
                     AddPartValues(propName, it.key().substr(0, dot), it.key().substr(dot + 1),
                                   it.value(), at + "/set" + PointerKey(it.key()), true);
                 }
@@ -199,9 +208,10 @@ void Expander::ReadItem(const Json& item, size_t index) {
         CheckKeys(item, at, {"kind", "at", "values"});
         Json values = Json::object();
         if (const auto v = item.find("values"); v != item.end()) {
-            if (v->is_object())
+            if (v->is_object()) {
                 values = *v;
-            else
+                CheckFieldValues("EnemySpawner", values, at + "/values");
+            } else
                 Error(at + "/values", "expected {\"field\": value}, got " + DescribeJson(*v));
         }
         spawners_.push_back({distance, std::move(values), at});

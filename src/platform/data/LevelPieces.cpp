@@ -10,13 +10,12 @@ namespace hl::level {
 
 namespace {
 
+// A number of a set-piece that a level tunes; its range is the field's (LevelBounds).
 struct Tunable {
     const char* key;   // in the level item
     const char* part;  // below the template's root ("Truck"); empty: the root
     const char* component;
     const char* field;
-    bool integer;
-    float min, max;
     // Parts of the template whose children cap the value (a bridge's standing places).
     std::vector<const char*> capBy;
 };
@@ -39,7 +38,7 @@ const std::vector<PieceRule>& Rules() {
          0,
          17,
          3,
-         {{"maxDropCount", "", "PoolSystem", "maxDropCount", true, 1, 1000, {}}},
+         {{"maxDropCount", "", "PoolSystem", "maxDropCount", {}}},
          "its floor button 16 units before it"},
         {"firewall", {{"wall", "FireWallTrap"}}, 0, 0, 6, 12, {}, "its button and its fire"},
         {"firegun",
@@ -48,7 +47,7 @@ const std::vector<PieceRule>& Rules() {
          4.4f,
          0,
          1,
-         {{"period", "", "FirewallGun", "firePeriod", false, 0.05f, 60, {}}},
+         {{"period", "", "FirewallGun", "firePeriod", {}}},
          "the gun"},
         {"ball", {{"ball", "MetalBallTrap"}}, 0, 3.5f, 0, 31, {}, "the ball's run of 30 units"},
         {"obstacle", {{"obstacle", "MovingObstacleTrap"}}, 0, 0, 2, 2, {}, "its crossing"},
@@ -60,9 +59,9 @@ const std::vector<PieceRule>& Rules() {
          3,
          0,
          0,
-         {{"zombies", "", "EnemyGroupSpawner", "maxEnemyCount", true, 1, 60, {}},
-          {"life", "", "EnemyGroupSpawner", "enemyLifeCount", true, 1, 1000, {}},
-          {"speed", "", "EnemyGroupSpawner", "enemySpeed", false, 0.5f, 30, {}}},
+         {{"zombies", "", "EnemyGroupSpawner", "maxEnemyCount", {}},
+          {"life", "", "EnemyGroupSpawner", "enemyLifeCount", {}},
+          {"speed", "", "EnemyGroupSpawner", "enemySpeed", {}}},
          "",
          true},
         {"bridge",
@@ -71,7 +70,7 @@ const std::vector<PieceRule>& Rules() {
          0,
          15,
          3,
-         {{"zombies", "", "EnemyBridgeSystem", "spawnCount", true, 1, 1000, {"Places"}}},
+         {{"zombies", "", "EnemyBridgeSystem", "spawnCount", {"Places"}}},
          "its trigger 14 units before it"},
         {"truck",
          {{"truck", "ZombieTruck"}},
@@ -79,14 +78,7 @@ const std::vector<PieceRule>& Rules() {
          0,
          0,
          104,
-         {{"zombies",
-           "Truck",
-           "EnemyTruckController",
-           "spawnCount",
-           true,
-           1,
-           1000,
-           {"Truck/Bed", "Landings"}}},
+         {{"zombies", "Truck", "EnemyTruckController", "spawnCount", {"Truck/Bed", "Landings"}}},
          "the truck's drive of 60 units from 100 ahead"},
     };
     return rules;
@@ -172,24 +164,18 @@ void Expander::Piece(const Json& item, const std::string& at, float distance, fl
         const auto v = item.find(t.key);
         if (v == item.end()) continue;
         const std::string vat = at + PointerKey(t.key);
-        const bool whole = v->is_number() && std::floor(v->get<double>()) == v->get<double>();
-        float max = t.max;
+        const FieldBounds& bounds = *FindFieldBounds(t.component, t.field);
+        double max = bounds.max;
         std::string capWhy;
         for (const char* part : t.capBy) {
             const int n = ChildCount(std::string(templateName) + "/" + part);
             if (n >= 0 && n < max) {
-                max = static_cast<float>(n);
+                max = n;
                 capWhy = std::string(" (the ") + templateName + " has " + std::to_string(n) +
                          " places in " + Quote(part) + ")";
             }
         }
-        if (!v->is_number() || (t.integer && !whole) || v->get<double>() < t.min ||
-            v->get<double>() > max) {
-            Error(vat, std::string("expected ") + (t.integer ? "a whole number" : "a number") +
-                           " from " + Format(t.min) + " to " + Format(max) + ", got " +
-                           DescribeJson(*v) + capWhy);
-            continue;
-        }
+        if (!InBounds(bounds, *v, vat, max, capWhy)) continue;
         if (*t.part)
             AddPartValues(name, t.part, t.component, {{t.field, *v}}, vat, false);
         else
