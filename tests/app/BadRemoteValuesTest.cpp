@@ -118,7 +118,7 @@ TEST(AppBadRemoteValues, EachRefusalIsSaidOnceALaunch) {
         "warning: remote value Random_Unlock_Cost \"-50\" refused (a price of 0 or more); using "
         "the scene's ",
         "warning: remote value Game_Difficulty \"-50\" refused (a difficulty above 0 and at most "
-        "5); using the scene's 1\n",
+        "5); using the scene's value 1\n",
         "warning: remote value Shop_Reward_Money \"-50\" refused (a reward of 0 or more)",
         "warning: remote value Progression_Rate \"-50\" refused (a whole number of 1 or more)",
         "warning: remote value Get_button_delay \"-50\" refused (a delay of 0 s or more)",

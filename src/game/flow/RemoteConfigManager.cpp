@@ -55,7 +55,7 @@ void ReadChecked(const RemoteConfig& rc, std::string_view key, T& field, bool (*
                                      : "the scene's value " + Shown(sceneValue) + " for " +
                                            std::string(key);
     Log::WarningOnce(refused + " refused (" + needs + "); using " +
-                     (sane(sceneValue) ? "the scene's " : "") + Shown(field));
+                     (sane(sceneValue) ? "the scene's value " : "") + Shown(field));
 }
 
 bool AtLeastOne(int v) {

@@ -67,6 +67,18 @@ const char* const kLevel = R"({
   ]
 })";
 
+// kLevel with the text `from` replaced by `to`, expanded as data/levels/t.json.
+bool ExpandEdited(const char* from, const char* to, DataErrors& errors) {
+    std::string text = kLevel;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at == std::string::npos) return false;
+    text.replace(at, std::string(from).size(), to);
+    DataErrorLog log(errors);
+    LevelExpansion out;
+    return ExpandLevel(Parse(text), "data/levels/t.json", out, log);
+}
+
 TEST(LevelBuilder, ExpandsTheTrackItemsAndSpawnersInTakeOverOrder) {
     DataErrors errors;
     DataErrorLog log(errors);
@@ -190,14 +202,8 @@ TEST(LevelBuilder, NamesTheFileAndItemOfEveryFault) {
         {"\"at\": 25,", "\"at\": 25, \"drops\": 1,", "/items/6/drops", "unknown key"},
     };
     for (const auto& c : cases) {
-        std::string text = kLevel;
-        const size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.from;
-        text.replace(at, std::string(c.from).size(), c.to);
         DataErrors errors;
-        DataErrorLog log(errors);
-        LevelExpansion out;
-        EXPECT_FALSE(ExpandLevel(Parse(text), "data/levels/t.json", out, log)) << c.to;
+        EXPECT_FALSE(ExpandEdited(c.from, c.to, errors)) << c.to;
         bool found = false;
         for (const DataError& e : errors)
             found |= e.file == "data/levels/t.json" && e.pointer == c.pointer &&
@@ -272,14 +278,8 @@ TEST(LevelBuilder, KeepsGateNumbersSpawnerValuesAndTheWidthInRange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
-        std::string text = kLevel;
-        const size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.from;
-        text.replace(at, std::string(c.from).size(), c.to);
         DataErrors errors;
-        DataErrorLog log(errors);
-        LevelExpansion out;
-        const bool expanded = ExpandLevel(Parse(text), "data/levels/t.json", out, log);
+        const bool expanded = ExpandEdited(c.from, c.to, errors);
         if (!*c.pointer) {
             EXPECT_TRUE(expanded && errors.empty())
                 << (errors.empty() ? "" : errors[0].ToString());
