@@ -1,4 +1,5 @@
-# The two commands of the README: `make run` and `make test`.
+# The two commands of the README: `make run` and `make test`; `make install`, `make uninstall`
+# and `make package` put the game on this machine or into a Debian package.
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -6,7 +7,8 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # Arguments for `make run`: the game in its window (e.g. ARGS="--headless --levels 3").
 ARGS ?=
 
-.PHONY: all deps configure build run test test-sanitize bench crash-test clean
+.PHONY: all deps configure build run test test-sanitize bench crash-test clean install uninstall \
+	package
 
 all: build
 
@@ -26,6 +28,18 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The program in PREFIX/bin, its data in PREFIX/share/hordeline, the menu entry, icons and man page.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+uninstall:
+	@./scripts/uninstall.sh $(BUILD_DIR) $(PREFIX)
+
+# $(BUILD_DIR)/hordeline_<version>_<arch>.deb, depending on Debian's libraries.
+package: build
+	@cmake --build $(BUILD_DIR) --target package
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it.
 SANITIZE_DIR ?= build-sanitize

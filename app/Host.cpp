@@ -14,6 +14,7 @@
 
 #include "Autoplay.h"
 #include "DataPath.h"
+#include "SaveSession.h"
 #include "Scenario.h"
 #include "StateDumpFile.h"
 #include "WindowHost.h"
@@ -27,7 +28,6 @@
 #include "platform/data/TemplateLibrary.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/store/SaveStore.h"
-#include "platform/store/SqliteStore.h"
 
 namespace hl {
 
@@ -62,65 +62,22 @@ bool CanShowWindow() {
     return false;
 }
 
-}  // namespace
+// Files the run writes must go into folders that are there: true when `file` is asked for and
+// its folder exists; a missing folder is an error naming it.
+bool RequireFolderOf(const char* option, const std::string& file, DataErrors& errors) {
+    if (file.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    errors.push_back({option, file, "no folder " + folder.string()});
+    return false;
+}
 
-int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
-    Options options = requested;
-    if (!options.headless && options.screenshot.empty() && !CanShowWindow()) {
-        err << "hordeline: no display; playing headless (the autoplay driver plays "
-            << options.levels << (options.levels == 1 ? " level" : " levels") << ")\n";
-        options.headless = true;
-    }
-
-    TypeRegistry& registry = TypeRegistry::Get();
-    RegisterPlatformTypes(registry);
-    RegisterGameTypes(registry);
-
-    // Everything is read and checked before anything runs.
-    DataErrors errors;
-    const std::string scenePath = FindDataFile(options.scene);
-    std::unique_ptr<SceneDocument> doc = SceneDocument::Read(scenePath, errors);
-    if (doc)
-        for (const auto& assignment : options.sets) doc->ApplyOverride(assignment, errors);
-    std::unique_ptr<Scenario> scenario;
-    if (!options.script.empty()) scenario = Scenario::Read(options.script, errors);
-    // A long run must not end in finding that its dump cannot be written.
-    if (!options.dumpState.empty()) {
-        const std::filesystem::path folder =
-            std::filesystem::absolute(options.dumpState).parent_path();
-        std::error_code ec;
-        if (!std::filesystem::is_directory(folder, ec))
-            errors.push_back({"--dump-state", options.dumpState, "no folder " + folder.string()});
-    }
-    TraceFile trace;
-    if (!options.storeTrace.empty()) {
-        // Appended to, so a pipe or a file shared by several runs gets every line.
-        trace.fd =
-            open(options.storeTrace.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (trace.fd < 0) {
-            errors.push_back({"--store-trace", options.storeTrace,
-                              std::string("cannot open for writing: ") + std::strerror(errno)});
-        }
-    }
-    TemplateLibrary templates;
-    if (doc && errors.empty()) templates.Load(doc->TemplateFiles(), errors);
-    if (!errors.empty() || !doc) {
-        PrintErrors(errors, err);
-        return kExitBadInput;
-    }
-
-    const std::string saveDir =
-        options.saveDir.empty() ? SqliteStore::DefaultFolder() : options.saveDir;
-    std::string notice, storeError;
-    std::unique_ptr<SqliteStore> store = SqliteStore::Open(saveDir, notice, storeError);
-    if (!notice.empty()) err << notice << '\n';
-    if (!store) {
-        err << storeError << '\n';
-        return kExitBadInput;
-    }
-    store->SetWriteTrace(trace.fd);
-    ScopedSaveStore install(store.get());
-
+// Everything from the services to the run's end, with the store installed. `played` turns true
+// once the scene has loaded: before that, nothing has run and the run is refused (status 2).
+int Play(const Options& options, const SceneDocument& doc, const TemplateLibrary& templates,
+         Scenario* scenario, const std::string& saveDir, std::ostream& out, std::ostream& err,
+         bool& played) {
     ServiceOptions serviceOptions;
     serviceOptions.saveDir = saveDir;
     serviceOptions.eventsFile = options.events;
@@ -156,15 +113,17 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
     Scene scene;
     Scene::SetCurrent(&scene);
     services->Attach(scene);
-    if (!LoadScene(scene, *doc, templates, errors)) {
+    DataErrors errors;
+    if (!LoadScene(scene, doc, templates, errors)) {
         PrintErrors(errors, err);
         return kExitBadInput;
     }
+    played = true;
     // A new level reloads the scene: the objects go, static values and the store stay.
     bool reloadFailed = false;
     scene.SetReloader([&](Scene& s) {
         DataErrors reloadErrors;
-        if (!LoadScene(s, *doc, templates, reloadErrors)) {
+        if (!LoadScene(s, doc, templates, reloadErrors)) {
             PrintErrors(reloadErrors, err);
             reloadFailed = true;
             s.RequestQuit();
@@ -183,7 +142,8 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
     const char* ending = "";
     bool autoplayed = false;
     if (scenario) {
-        ScenarioContext context{scene, templates, stepFrame, [&] { return scene.quitRequested(); }};
+        ScenarioContext context{scene, templates, stepFrame, [&] { return scene.quitRequested(); },
+                                [&out](const std::string& line) { out << line << '\n'; }};
         std::string failure;
         if (!scenario->Run(context, failure)) {
             err << failure << '\n';
@@ -238,6 +198,67 @@ int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
                       options.headless ? "headless" : "window", static_cast<long long>(frames), Time::timeD, scene.objectCount(), ending);
         out << summary << '\n';
     }
+    return status;
+}
+
+}  // namespace
+
+int RunHost(const Options& requested, std::ostream& out, std::ostream& err) {
+    Options options = requested;
+    if (!options.headless && options.screenshot.empty() && !CanShowWindow()) {
+        err << "hordeline: no display; playing headless (the autoplay driver plays "
+            << options.levels << (options.levels == 1 ? " level" : " levels") << ")\n";
+        options.headless = true;
+    }
+
+    TypeRegistry& registry = TypeRegistry::Get();
+    RegisterPlatformTypes(registry);
+    RegisterGameTypes(registry);
+
+    // Everything is read and checked before anything runs.
+    DataErrors errors;
+    const std::string scenePath = FindDataFile(options.scene);
+    std::unique_ptr<SceneDocument> doc = SceneDocument::Read(scenePath, errors);
+    if (doc)
+        for (const auto& assignment : options.sets) doc->ApplyOverride(assignment, errors);
+    std::unique_ptr<Scenario> scenario;
+    if (!options.script.empty()) scenario = Scenario::Read(options.script, errors);
+    // A long run must not end in finding that its dump cannot be written.
+    RequireFolderOf("--dump-state", options.dumpState, errors);
+    RequireFolderOf("--events", options.events, errors);
+    TraceFile trace;
+    if (RequireFolderOf("--store-trace", options.storeTrace, errors)) {
+        // Appended to, so a pipe or a file shared by several runs gets every line.
+        trace.fd =
+            open(options.storeTrace.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (trace.fd < 0) {
+            errors.push_back({"--store-trace", options.storeTrace,
+                              std::string("cannot open for writing: ") + std::strerror(errno)});
+        }
+    }
+    TemplateLibrary templates;
+    if (doc && errors.empty()) templates.Load(doc->TemplateFiles(), errors);
+    if (!errors.empty() || !doc) {
+        PrintErrors(errors, err);
+        return kExitBadInput;
+    }
+
+    const std::string saveDir =
+        options.saveDir.empty() ? SqliteStore::DefaultFolder() : options.saveDir;
+    std::unique_ptr<SaveSession> save = SaveSession::Open(saveDir, trace.fd, err);
+    if (!save) return kExitBadInput;
+    bool played = false;
+    int status = kExitOk;
+    {
+        // Uninstalled and saved (the unsaved values tried once more) before the check below.
+        ScopedSaveStore install(&save->store());
+        status = Play(options, *doc, templates, scenario.get(), saveDir, out, err, played);
+    }
+    if (!played) {
+        save->Discard();
+        return status;
+    }
+    if (!save->Finish(err)) status = kExitUnsaved;
     return status;
 }
 

@@ -10,6 +10,7 @@ enum ExitStatus : int {
     kExitOk = 0,
     kExitBadInput = 2,        // command line, data files or an unusable save folder
     kExitScenarioFailed = 3,  // a scenario step failed or named something unknown
+    kExitUnsaved = 4,         // values the game wrote could not be saved: whatever else happened
 };
 
 // Runs the game, in a window unless --headless (WindowHost.h: there the player's run lasts
@@ -19,6 +20,8 @@ enum ExitStatus : int {
 // end of the scenario, when the scene asks to quit, or else after 36000 frames (ten minutes of
 // game time at 60 frames a second). Headless on a game scene with neither, the autoplay driver
 // plays --levels levels instead (Autoplay.h). A one-line summary goes to `out`, messages to `err`.
+// The save folder is locked for the whole run (a second game on it is refused), and a run
+// refused before it played leaves a fresh save folder as it found it.
 int RunHost(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace hl

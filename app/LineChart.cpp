@@ -1,83 +1,24 @@
 #include "LineChart.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/render/gl/Screenshot.h"
+#include "platform/render/ui/FontSet.h"
+#include "platform/render/ui/TextRaster.h"
 
 namespace hl {
 
 namespace {
 
-constexpr int kGlyphW = 5;
-constexpr int kGlyphH = 7;
-
-struct Glyph {
-    char c;
-    const char* rows[kGlyphH];
-};
-
-// 5x7 pixel glyphs; lower case is drawn as upper case, anything else as a blank.
-constexpr Glyph kFont[] = {
-    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
-    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
-    {'3', {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."}},
-    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
-    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
-    {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
-    {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
-    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
-    {'9', {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
-    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
-    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
-    {'D', {"###..", "#..#.", "#...#", "#...#", "#...#", "#..#.", "###.."}},
-    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
-    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
-    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-    {'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
-    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
-    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
-    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
-    {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
-    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
-    {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
-    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
-    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
-    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
-    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
-    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
-    {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
-    {'%', {"##...", "##..#", "...#.", "..#..", ".#...", "#..##", "...##"}},
-    {'(', {"...#.", "..#..", ".#...", ".#...", ".#...", "..#..", "...#."}},
-    {')', {".#...", "..#..", "...#.", "...#.", "...#.", "..#..", ".#..."}},
-    {'.', {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}},
-    {',', {".....", ".....", ".....", ".....", ".##..", "..#..", ".#..."}},
-    {':', {".....", ".##..", ".##..", ".....", ".##..", ".##..", "....."}},
-    {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
-    {'/', {".....", "....#", "...#.", "..#..", ".#...", "#....", "....."}},
-};
-
-const Glyph* FindGlyph(char c) {
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const Glyph& g : kFont)
-        if (g.c == upper) return &g;
-    return nullptr;
-}
+// Line height of every text in the chart [px].
+constexpr float kTextHeight = 18;
 
 class Canvas {
   public:
-    Canvas(int width, int height, Rgb background)
-        : w_(width), h_(height), px_(static_cast<size_t>(width) * height * 3) {
+    Canvas(int width, int height, Rgb background, const FontSet& fonts)
+        : w_(width), h_(height), px_(static_cast<size_t>(width) * height * 3), fonts_(fonts) {
         FillRect(0, 0, width, height, background);
     }
 
@@ -87,6 +28,17 @@ class Canvas {
         px_[i] = c.r;
         px_[i + 1] = c.g;
         px_[i + 2] = c.b;
+    }
+    // `c` over what is there, `alpha` of 255 covering it.
+    void Blend(int x, int y, Rgb c, uint8_t alpha) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        const size_t i = (static_cast<size_t>(y) * w_ + x) * 3;
+        auto mix = [alpha](uint8_t under, uint8_t over) {
+            return static_cast<uint8_t>((under * (255 - alpha) + over * alpha + 127) / 255);
+        };
+        px_[i] = mix(px_[i], c.r);
+        px_[i + 1] = mix(px_[i + 1], c.g);
+        px_[i + 2] = mix(px_[i + 2], c.b);
     }
     void FillRect(int x0, int y0, int x1, int y1, Rgb c) {
         for (int y = std::max(y0, 0); y < std::min(y1, h_); ++y)
@@ -104,29 +56,22 @@ class Canvas {
         }
     }
 
-    static int TextWidth(const std::string& text, int scale) {
-        return text.empty() ? 0 : static_cast<int>(text.size()) * (kGlyphW + 1) * scale - scale;
+    int TextWidth(const std::string& text) const {
+        return RasterLineWidth(fonts_, text, kTextHeight);
     }
     // Text with its top left at (x, y); `vertical` turns it a quarter left, reading upwards, its
     // left end at (x, y + TextWidth).
-    void Text(int x, int y, const std::string& text, int scale, Rgb c, bool vertical = false) {
-        const int length = TextWidth(text, scale);
-        for (size_t i = 0; i < text.size(); ++i) {
-            const Glyph* g = FindGlyph(text[i]);
-            if (!g) continue;
-            const int offset = static_cast<int>(i) * (kGlyphW + 1) * scale;
-            for (int row = 0; row < kGlyphH; ++row)
-                for (int col = 0; col < kGlyphW; ++col) {
-                    if (g->rows[row][col] != '#') continue;
-                    const int gx = offset + col * scale;
-                    const int gy = row * scale;
-                    if (vertical)
-                        FillRect(x + gy, y + length - gx - scale, x + gy + scale, y + length - gx,
-                                 c);
-                    else
-                        FillRect(x + gx, y + gy, x + gx + scale, y + gy + scale, c);
-                }
-        }
+    void Text(int x, int y, const std::string& text, Rgb c, bool vertical = false) {
+        const TextRaster r = RasterLine(fonts_, text, kTextHeight);
+        for (int row = 0; row < r.height; ++row)
+            for (int col = 0; col < r.width; ++col) {
+                const uint8_t a = r.coverage[static_cast<size_t>(row) * r.width + col];
+                if (a == 0) continue;
+                if (vertical)
+                    Blend(x + row, y + r.width - 1 - col, c, a);
+                else
+                    Blend(x + col, y + row, c, a);
+            }
     }
 
     std::vector<uint8_t> Take() { return std::move(px_); }
@@ -134,6 +79,7 @@ class Canvas {
   private:
     int w_, h_;
     std::vector<uint8_t> px_;
+    const FontSet& fonts_;
 };
 
 // A round axis top at or above `value`, with the step of its ticks (1, 2 or 5 times a power of
@@ -160,15 +106,14 @@ constexpr Rgb kGrid{225, 225, 225};
 
 }  // namespace
 
-std::vector<uint8_t> LineChart::Render() const {
-    Canvas canvas(width, height, kBackground);
-    const int scale = 2;  // font pixels per glyph pixel
-    const int textH = kGlyphH * scale;
+std::vector<uint8_t> LineChart::Render(const FontSet& fonts) const {
+    Canvas canvas(width, height, kBackground, fonts);
+    const int textH = static_cast<int>(kTextHeight);
     const int left = 84, right = width - 84, top = 40 + 2 * textH, bottom = height - 30 - 2 * textH;
     const int plotW = right - left, plotH = bottom - top;
     const size_t n = categories.size();
 
-    canvas.Text((width - Canvas::TextWidth(title, scale)) / 2, 12, title, scale, kInk);
+    canvas.Text((width - canvas.TextWidth(title)) / 2, 12, title, kInk);
 
     // Left axis: bars, fixed range; its ticks carry the grid.
     const double barsTop = barsMax > 0 ? barsMax : 1;
@@ -178,7 +123,7 @@ std::vector<uint8_t> LineChart::Render() const {
         if (i > 0) canvas.FillRect(left + 1, y, right, y + 1, kGrid);
         canvas.FillRect(left - 6, y, left, y + 2, kInk);
         const std::string label = Number(barsStep * i, barsStep);
-        canvas.Text(left - 10 - Canvas::TextWidth(label, scale), y - textH / 2, label, scale, kInk);
+        canvas.Text(left - 10 - canvas.TextWidth(label), y - textH / 2, label, kInk);
     }
     // Right axis: the line, rounded up above its largest value.
     double lineMax = 0;
@@ -190,7 +135,7 @@ std::vector<uint8_t> LineChart::Render() const {
     for (int i = 0; i <= lineTicks; ++i) {
         const int y = bottom - static_cast<int>(std::lround(plotH * i / double(lineTicks)));
         canvas.FillRect(right, y, right + 6, y + 2, kInk);
-        canvas.Text(right + 10, y - textH / 2, Number(lineStep * i, lineStep), scale, line.color);
+        canvas.Text(right + 10, y - textH / 2, Number(lineStep * i, lineStep), line.color);
     }
 
     // Bars, then the line over them, one slot per category.
@@ -221,28 +166,27 @@ std::vector<uint8_t> LineChart::Render() const {
     canvas.FillRect(right - 1, top, right + 1, bottom + 1, kInk);
     canvas.FillRect(left - 1, bottom - 1, right + 1, bottom + 1, kInk);
     // Category labels thin out so that they never overlap.
-    const int labelW = Canvas::TextWidth("000", scale) + 8;
+    const int labelW = canvas.TextWidth("000") + 8;
     const size_t every = std::max<size_t>(1, static_cast<size_t>(std::ceil(labelW / slot)));
     for (size_t i = 0; i < n; ++i) {
         const int x = static_cast<int>(std::lround(centre(i)));
         canvas.FillRect(x - 1, bottom, x + 1, bottom + 6, kInk);
         if (i % every != 0) continue;
-        canvas.Text(x - Canvas::TextWidth(categories[i], scale) / 2, bottom + 10, categories[i],
-                    scale, kInk);
+        canvas.Text(x - canvas.TextWidth(categories[i]) / 2, bottom + 10, categories[i], kInk);
     }
-    canvas.Text((left + right - Canvas::TextWidth(categoryLabel, scale)) / 2, bottom + 16 + textH,
-                categoryLabel, scale, kInk);
-    canvas.Text(12, (top + bottom - Canvas::TextWidth(bars.axisLabel, scale)) / 2, bars.axisLabel,
-                scale, bars.color, true);
-    canvas.Text(width - 12 - textH, (top + bottom - Canvas::TextWidth(line.axisLabel, scale)) / 2,
-                line.axisLabel, scale, line.color, true);
+    canvas.Text((left + right - canvas.TextWidth(categoryLabel)) / 2, bottom + 16 + textH,
+                categoryLabel, kInk);
+    canvas.Text(12, (top + bottom - canvas.TextWidth(bars.axisLabel)) / 2, bars.axisLabel,
+                bars.color, true);
+    canvas.Text(width - 12 - textH, (top + bottom - canvas.TextWidth(line.axisLabel)) / 2,
+                line.axisLabel, line.color, true);
 
     // Legend above the plot, right-aligned: a swatch and a label per series.
     int x = right;
     const int y = top - textH - 10;
     for (const ChartSeries* s : {&line, &bars}) {
-        x -= Canvas::TextWidth(s->label, scale);
-        canvas.Text(x, y, s->label, scale, kInk);
+        x -= canvas.TextWidth(s->label);
+        canvas.Text(x, y, s->label, kInk);
         x -= 8 + textH;
         canvas.FillRect(x, y, x + textH, y + textH, s->color);
         x -= 24;
@@ -251,7 +195,12 @@ std::vector<uint8_t> LineChart::Render() const {
 }
 
 bool LineChart::WritePng(const std::string& path, std::string& error) const {
-    const std::vector<uint8_t> rgb = Render();
+    FontSet fonts;
+    if (!fonts.LoadDefault(error)) {
+        error = "cannot draw the chart's text: " + error;
+        return false;
+    }
+    const std::vector<uint8_t> rgb = Render(fonts);
     Pixels pixels;
     pixels.width = width;
     pixels.height = height;

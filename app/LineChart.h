@@ -1,12 +1,14 @@
 #pragma once
 // A chart of per-category figures drawn into an RGB picture by our own code and written as PNG:
 // one series as bars against the left axis, one as a line against the right axis, with ticks,
-// grid, legend and labels in a built-in 5x7 pixel font (digits, Latin letters, a few signs).
+// grid, legend and labels in the UI's fonts.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace hl {
+
+class FontSet;
 
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
@@ -30,7 +32,7 @@ struct LineChart {
     ChartSeries line;  // right axis from 0 to a round value above its largest
 
     // width * height * 3 bytes, rows from the top.
-    std::vector<uint8_t> Render() const;
+    std::vector<uint8_t> Render(const FontSet& fonts) const;
     // false with `error` set when the file cannot be written.
     bool WritePng(const std::string& path, std::string& error) const;
 };

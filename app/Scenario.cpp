@@ -173,6 +173,7 @@ void CheckPress(StepChecker& c) {
 }
 
 void CheckDrag(StepChecker& c) {
+    c.Text("object", false);
     for (const char* key : {"dx", "dy"})
         if (const Json* v = c.Get(key, true))
             if (std::string why = DragFractionProblem(*v); !why.empty()) c.Error(key, why);
@@ -221,6 +222,7 @@ void CheckStore(StepChecker& c) {
 struct StepRun {
     ScenarioContext& context;
     const Json& step;
+    std::string where;  // "file: step 3 (call)", for lines the step reports
     std::string error;
 
     Scene& scene() const { return context.scene; }
@@ -323,7 +325,12 @@ bool RunCall(StepRun& r) {
     std::vector<Arg> values;
     if (!ArgsFromJson(*m, args, r.scene(), values, why))
         return r.Fail(Describe(*c, nullptr) + "." + method + ": " + why);
-    m->invoke(*c, values);
+    // Described before the call: it may destroy the component (a reload).
+    const std::string target = Describe(*c, nullptr) + "." + method;
+    const Arg result = m->invoke(*c, values);
+    if (m->result && r.context.report)
+        r.context.report(r.where + ": " + target + " returned " +
+                         ArgToJson(*m->result, result).dump());
     return true;
 }
 
@@ -596,10 +603,10 @@ bool Scenario::Run(ScenarioContext& context, std::string& failure) const {
     for (size_t i = 0; i < steps_.size(); ++i) {
         const Json& step = steps_[i];
         const std::string kind = step["do"].get<std::string>();
-        StepRun run{context, step, {}};
+        StepRun run{context, step, file_ + ": step " + std::to_string(i) + " (" + kind + ")", {}};
         // Read refused unknown kinds.
         if (!StepKinds().at(kind).run(run)) {
-            failure = file_ + ": step " + std::to_string(i) + " (" + kind + "): " + run.error;
+            failure = run.where + ": " + run.error;
             return false;
         }
     }

@@ -20,7 +20,12 @@
 // frames   run `count` frames (an integer >= 0).
 // wait     run frames until `seconds` of game time (scaled) have passed.
 // call     call a registered method; `args` (optional, default []) are JSON values matched to its
-//          parameters: numbers, booleans, texts, enumeration names, objects by path or name.
+//          parameters: numbers, booleans, texts, enumeration names, objects by path or name,
+//          [x, y, z] for a point, arrays for lists, objects of named members for a record, and
+//          {"object", "component", "method"} for a callback (the method gets the value called
+//          back). A method that is a routine starts on its component; one that returns a value
+//          or an object prints "file: step 3 (call): Path.Component.Method returned <JSON>"
+//          (an object by its path, null for none).
 // set      write a registered field, with the value formats of scene files.
 // store    write a key of the save store: exactly one of "int", "real", "text", or
 //          "delete": true.
@@ -56,12 +61,14 @@ class Scene;
 class TemplateLibrary;
 
 // What a scenario acts on. `stepFrame` runs one frame; `quitRequested` tells whether the scene
-// has asked to quit (after which no frame may run).
+// has asked to quit (after which no frame may run); `report` (optional) takes the lines steps
+// print, such as a call's result.
 struct ScenarioContext {
     Scene& scene;
     const TemplateLibrary& templates;
     std::function<void()> stepFrame;
     std::function<bool()> quitRequested;
+    std::function<void(const std::string&)> report = nullptr;
 };
 
 class Scenario {

@@ -37,6 +37,31 @@ bool IsWithin(const GameObject* go, const GameObject& root) {
     return false;
 }
 
+// The centre of the element at `path`, where a player could put a finger on it: shown, a UI
+// element, its Button usable, and nothing else caught by the pointer there.
+bool ElementCentre(Scene& scene, const std::string& path, Vector2& centre, std::string& error) {
+    GameObject* go = scene.Find(path);
+    if (!go) return Fail(error, "no object " + Quote(path));
+    if (!go->activeInHierarchy()) return Fail(error, Quote(go->Path()) + " is hidden");
+    const auto* rt = go->GetComponent<RectTransform>();
+    if (!rt) return Fail(error, Quote(go->Path()) + " is no UI element (it has no RectTransform)");
+    if (const Button* b = go->GetComponent<Button>(); b && (!b->interactable || !b->enabled()))
+        return Fail(error, Quote(go->Path()) + " is not interactable");
+
+    EventSystem& events = scene.System<EventSystem>();
+    centre = rt->ScreenRectOn(events.screenSize()).center();
+    const GameObject* hit = HitTest(scene, centre, events.screenSize());
+    if (!IsWithin(hit, *go)) {
+        if (!hit)
+            return Fail(error, "nothing catches the pointer at the centre " + Point(centre) +
+                                   " of " + Quote(go->Path()) +
+                                   " (no raycast target there, or no area)");
+        return Fail(error, Quote(hit->Path()) + " lies over " + Quote(go->Path()) +
+                               " at its centre " + Point(centre));
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string DragFractionProblem(const Json& value) {
@@ -55,35 +80,28 @@ std::string DragFramesProblem(const Json& value) {
 }
 
 bool RunPressStep(Scene& scene, const Json& step, const FrameRunner& frame, std::string& error) {
-    const std::string path = step.value("object", std::string());
-    GameObject* go = scene.Find(path);
-    if (!go) return Fail(error, "no object " + Quote(path));
-    if (!go->activeInHierarchy()) return Fail(error, Quote(go->Path()) + " is hidden");
-    const auto* rt = go->GetComponent<RectTransform>();
-    if (!rt) return Fail(error, Quote(go->Path()) + " is no UI element (it has no RectTransform)");
-    if (const Button* b = go->GetComponent<Button>(); b && (!b->interactable || !b->enabled()))
-        return Fail(error, Quote(go->Path()) + " is not interactable");
-
+    Vector2 centre;
+    if (!ElementCentre(scene, step.value("object", std::string()), centre, error)) return false;
     EventSystem& events = scene.System<EventSystem>();
-    const Vector2 centre = rt->ScreenRectOn(events.screenSize()).center();
-    const GameObject* hit = HitTest(scene, centre, events.screenSize());
-    if (!IsWithin(hit, *go)) {
-        if (!hit)
-            return Fail(error, "nothing catches the pointer at the centre " + Point(centre) +
-                                   " of " + Quote(go->Path()) +
-                                   " (no raycast target there, or no area)");
-        return Fail(error, Quote(hit->Path()) + " lies over " + Quote(go->Path()) +
-                               " at its centre " + Point(centre));
-    }
     events.PointerDown(centre);
     events.PointerUp(centre);
     return frame();
 }
 
-bool RunDragStep(Scene& scene, const Json& step, const FrameRunner& frame, std::string&) {
+bool RunDragStep(Scene& scene, const Json& step, const FrameRunner& frame, std::string& error) {
     EventSystem& events = scene.System<EventSystem>();
     const Vector2 screen = events.screenSize();
-    if (!events.queuedPointerHeld()) events.PointerDown(screen * 0.5f);
+    if (step.contains("object")) {
+        if (events.queuedPointerHeld())
+            return Fail(error,
+                        "the pointer is already down; release it before a drag that starts "
+                        "on an object");
+        Vector2 centre;
+        if (!ElementCentre(scene, step["object"].get<std::string>(), centre, error)) return false;
+        events.PointerDown(centre);
+    } else if (!events.queuedPointerHeld()) {
+        events.PointerDown(screen * 0.5f);
+    }
     const Vector2 from = events.queuedPointerPosition();
     const Vector2 by(step["dx"].get<float>() * screen.x, step["dy"].get<float>() * screen.y);
     const auto frames = static_cast<int64_t>(step.value("frames", 1.0));

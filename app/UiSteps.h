@@ -10,6 +10,9 @@
 //       moves the pointer by dx of the screen's width and dy of its height (y up) in `frames`
 //       equal steps (default 1), one frame each; first presses at the screen's centre unless
 //       the pointer is already down. The pointer stays down.
+//   {"do": "drag", "object": "Canvas/Panel/Slider", "dx": 0.1, "dy": 0}
+//       the same from a press at the element's centre, checked as for a press; fails when the
+//       pointer is already down.
 //   {"do": "release"}
 //       pointer up where it is, in one frame; nothing when the pointer is not down.
 //   {"do": "key", "key": "Space"}

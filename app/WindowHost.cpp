@@ -36,6 +36,7 @@ double Seconds() {
 WindowHost::WindowHost() = default;
 
 WindowHost::~WindowHost() {
+    Time::presentInterval = 0;  // nothing presents any more
     renderer_.reset();  // its GL objects go while the context lives
     window_.reset();
 }
@@ -114,6 +115,7 @@ void WindowHost::EndFrame(Scene& scene) {
     }
     frameTime_ = now - lastPresent_;
     lastPresent_ = now;
+    Time::presentInterval = frameTime_;
 }
 
 float WindowHost::FrameTime() const {

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <cmath>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/nav/NavWorld.h"
+#include "support/DetourCrowdDriver.h"
 
 namespace {
 
@@ -88,7 +90,7 @@ void BM_NavRegroup(benchmark::State& state) {
     Crowd c;
     c.world = &c.scene.System<NavWorld>();
     if (!c.world->Build({Ground(20, 400)})) state.SkipWithError(c.world->error().c_str());
-    c.world->UseDetourCrowd(state.range(1) != 0);
+    if (state.range(1) != 0) c.world->UseDriver(std::make_unique<DetourCrowdDriver>());
     c.carrier = c.scene.CreateGameObject("Crowd");
     c.carrier->transform().SetPosition({0, 0, -150});
     const float spread = std::sqrt(static_cast<float>(n)) * 0.5f;
@@ -128,7 +130,7 @@ void BM_NavWalk(benchmark::State& state) {
     Crowd c;
     c.world = &c.scene.System<NavWorld>();
     if (!c.world->Build({Ground(20, 400)})) state.SkipWithError(c.world->error().c_str());
-    c.world->UseDetourCrowd(state.range(1) != 0);
+    if (state.range(1) != 0) c.world->UseDriver(std::make_unique<DetourCrowdDriver>());
     const int perRow = 12;
     for (int i = 0; i < n; ++i) {
         const float x = -8.25f + 1.5f * static_cast<float>(i % perRow);

@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev time
   # a display for window tests on machines without one
   xvfb xauth mesa-utils libgl1-mesa-dri
+  # the man page, the Debian package and the checks of what it installs
+  help2man dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -30,25 +30,19 @@ def samples(seconds):
     return range(int(seconds * RATE))
 
 
+def fade_out(t, length, seconds=0.01):
+    """1 until the last `seconds` of a sound, then down to 0 at its end: no click."""
+    return max(0.0, min(1.0, (length - t) / seconds))
+
+
 def envelope(t, length, attack=0.005, decay=8.0):
     """A quick attack then an exponential fall, closed to zero at the end to avoid a click."""
     a = min(1.0, t / attack) if attack > 0 else 1.0
-    tail = max(0.0, min(1.0, (length - t) / 0.01))
-    return a * math.exp(-decay * t) * tail
+    return a * math.exp(-decay * t) * fade_out(t, length)
 
 
 def tone(freq, t):
     return math.sin(2 * math.pi * freq * t)
-
-
-def shot():
-    n, length, out, low = Noise(1), 0.16, [], 0.0
-    for i in samples(length):
-        t = i / RATE
-        low += 0.35 * (n.next() - low)  # a little low-passing takes the hiss off
-        thump = tone(110 * math.exp(-12 * t), t)
-        out.append(envelope(t, length, 0.001, 28) * (0.8 * low + 0.5 * thump))
-    return out
 
 
 def hit():
@@ -111,21 +105,257 @@ def car_crash():
     return out
 
 
+# ---- gunfire, one voice per weapon kind ------------------------------------------------------
+
+
+def crack(seed, length, smooth, decay, thump_hz, thump_mix, sweep=12.0):
+    """A gunshot: a burst of low-passed noise over a falling thump."""
+    n, out, low = Noise(seed), [], 0.0
+    for i in samples(length):
+        t = i / RATE
+        low += smooth * (n.next() - low)
+        thump = tone(thump_hz * math.exp(-sweep * t), t)
+        out.append(envelope(t, length, 0.001, decay) * ((1 - thump_mix) * low + thump_mix * thump))
+    return out
+
+
+def whoosh(seed, length, peak_at, smooth_from, smooth_to, ring_hz=0.0, ring_mix=0.0):
+    """Air moved by a thrown thing: noise swelling to `peak_at` seconds and dying away, its
+    brightness following the swell; an optional metallic ring."""
+    n, out, low = Noise(seed), [], 0.0
+    for i in samples(length):
+        t = i / RATE
+        swell = (t / peak_at) if t < peak_at else math.exp(-(t - peak_at) * 18)
+        smooth = smooth_from + (smooth_to - smooth_from) * min(1.0, t / peak_at)
+        low += smooth * (n.next() - low)
+        ring = ring_mix * tone(ring_hz, t) * math.exp(-14 * t) if ring_mix else 0.0
+        out.append((swell * low * 2.0 + ring) * fade_out(t, length))
+    return out
+
+
+def shot_pistol():
+    return crack(1, 0.16, 0.35, 28, 110, 0.38)
+
+
+def shot_shotgun():
+    return crack(11, 0.3, 0.22, 13, 80, 0.45, sweep=7)
+
+
+def shot_launcher():
+    """A hollow thoomp as the rocket leaves the tube, then its hiss."""
+    n, length, out, low = Noise(12), 0.32, [], 0.0
+    for i in samples(length):
+        t = i / RATE
+        low += 0.12 * (n.next() - low)
+        thoomp = tone(160 * math.exp(-9 * t), t) * math.exp(-14 * t)
+        hiss = low * min(1.0, t / 0.05) * math.exp(-7 * t)
+        out.append((0.8 * thoomp + 1.2 * hiss) * fade_out(t, length))
+    return out
+
+
+def shot_uzi():
+    return crack(13, 0.075, 0.5, 55, 180, 0.3)
+
+
+def shot_lava():
+    """A thick blob spat out: a falling, wobbling tone with a bubbling edge."""
+    n, length, out = Noise(14), 0.22, []
+    phase = 0.0
+    for i in samples(length):
+        t = i / RATE
+        freq = 420 * math.exp(-6 * t) * (1 + 0.15 * math.sin(2 * math.pi * 38 * t))
+        phase += 2 * math.pi * freq / RATE
+        bubble = 0.25 * n.next() * (0.5 + 0.5 * math.sin(2 * math.pi * 55 * t))
+        out.append(envelope(t, length, 0.004, 10) * (math.sin(phase) + bubble))
+    return out
+
+
+def shot_throw():
+    return whoosh(15, 0.24, 0.09, 0.05, 0.3)
+
+
+def shot_shuriken():
+    return whoosh(16, 0.16, 0.05, 0.2, 0.6, ring_hz=3520, ring_mix=0.35)
+
+
+def shot_flamer():
+    """A gust of fire: dark noise that swells in and roars out, with a crackle."""
+    n, length, out, low = Noise(17), 0.3, [], 0.0
+    for i in samples(length):
+        t = i / RATE
+        low += 0.06 * (n.next() - low)
+        swell = min(1.0, t / 0.06) * math.exp(-5 * t)
+        crackle = n.next() * 0.12 if (i // 90) % 5 == 0 else 0.0
+        out.append((3.0 * low + crackle) * swell * fade_out(t, length))
+    return out
+
+
+def shot_kunai():
+    return whoosh(18, 0.14, 0.04, 0.12, 0.45, ring_hz=2200, ring_mix=0.2)
+
+
+def shot_sniper():
+    """A sharp crack that rolls away down the street."""
+    n, length, out, low, echo = Noise(19), 0.5, [], 0.0, 0.0
+    for i in samples(length):
+        t = i / RATE
+        low += 0.45 * (n.next() - low)
+        echo += 0.04 * (n.next() - echo)
+        crack_ = low * math.exp(-40 * t) + 0.6 * tone(95 * math.exp(-10 * t), t) * math.exp(-18 * t)
+        roll = 2.5 * echo * math.exp(-6 * t) * min(1.0, t / 0.03)
+        out.append((crack_ + roll) * fade_out(t, length))
+    return out
+
+
+# ---- the fight ---------------------------------------------------------------------------------
+
+
+def zombie_death():
+    """A short falling groan over a wet thud."""
+    n, length, out, low = Noise(21), 0.34, [], 0.0
+    phase = 0.0
+    for i in samples(length):
+        t = i / RATE
+        low += 0.1 * (n.next() - low)
+        freq = 150 * math.exp(-2.2 * t) * (1 + 0.06 * math.sin(2 * math.pi * 23 * t))
+        phase += 2 * math.pi * freq / RATE
+        groan = sum(math.sin(phase * k) / k for k in (1, 2, 3, 4))  # buzzy, like a throat
+        thud = 2.0 * low * math.exp(-30 * t)
+        out.append(envelope(t, length, 0.01, 6) * (0.5 * groan + thud))
+    return out
+
+
+def explosion():
+    n, length, out, low, rumble = Noise(22), 0.65, [], 0.0, 0.0
+    for i in samples(length):
+        t = i / RATE
+        low += 0.2 * (n.next() - low)
+        rumble += 0.03 * (n.next() - rumble)
+        body = low * math.exp(-14 * t) + 4.0 * rumble * math.exp(-4 * t)
+        body += 0.5 * tone(55 * math.exp(-3 * t), t) * math.exp(-5 * t)
+        out.append(body * min(1.0, t / 0.002) * fade_out(t, length, 0.02))
+    return out
+
+
+def trap():
+    """Caught by a trap: a crunch and a squelch."""
+    n, length, out, low = Noise(23), 0.28, [], 0.0
+    for i in samples(length):
+        t = i / RATE
+        low += 0.25 * (n.next() - low)
+        crunch = n.next() if (i // 120) % 2 == 0 and t < 0.1 else 0.0
+        squelch = tone(220 * math.exp(-8 * t), t) * math.exp(-10 * t)
+        out.append(envelope(t, length, 0.001, 9) * (0.6 * crunch + low + 0.7 * squelch))
+    return out
+
+
+# ---- the track and the menus -----------------------------------------------------------------
+
+
+def pickup():
+    """A new weapon in hand: a quick bright climb and a held top note."""
+    return notes([659.3, 880.0, 1174.7, 1568.0], 0.05, 0.42, 7, harmonics=(1.0, 0.4, 0.1))
+
+
+def join():
+    """One more member: a soft rising bloop."""
+    length, out, phase = 0.16, [], 0.0
+    for i in samples(length):
+        t = i / RATE
+        freq = 500 + 900 * (t / length)
+        phase += 2 * math.pi * freq / RATE
+        out.append(envelope(t, length, 0.004, 16) * (math.sin(phase) + 0.2 * math.sin(2 * phase)))
+    return out
+
+
+def coins():
+    """Gold paid in: a handful of coins, quick then slowing."""
+    sequence = [987.8, 1318.5, 1174.7, 1568.0, 1318.5, 1975.5]
+    length, out = 0.62, []
+    starts = [0.0, 0.05, 0.1, 0.16, 0.23, 0.31]
+    for i in samples(length):
+        t = i / RATE
+        v = 0.0
+        for start, freq in zip(starts, sequence):
+            s = t - start
+            if s < 0:
+                continue
+            v += envelope(s, length - start, 0.002, 16) * (tone(freq, s) + 0.15 * tone(2 * freq, s))
+        out.append(v)
+    return out
+
+
+def start():
+    """Off we go: a short rising call."""
+    return notes([392.0, 523.3, 784.0], 0.07, 0.45, 6, harmonics=(1.0, 0.45, 0.2))
+
+
+def lose():
+    """The crowd is gone: a slow sinking line."""
+    length, out, phase = 0.66, [], 0.0
+    for i in samples(length):
+        t = i / RATE
+        step = min(2, int(t / 0.2))
+        freq = [311.1, 293.7, 261.6][step] * (1 - 0.04 * max(0.0, t - 0.4))
+        freq *= 1 + 0.012 * math.sin(2 * math.pi * 6 * t)  # a little vibrato
+        phase += 2 * math.pi * freq / RATE
+        wave_ = math.sin(phase) + 0.4 * math.sin(2 * phase) + 0.2 * math.sin(3 * phase)
+        out.append(min(1.0, t / 0.01) * math.exp(-1.5 * t) * wave_ * fade_out(t, length, 0.08))
+    return out
+
+
+def refuse():
+    """No: two low buzzes."""
+    length, out = 0.26, []
+    for i in samples(length):
+        t = i / RATE
+        on = t < 0.09 or 0.13 <= t < 0.22
+        if not on:
+            out.append(0.0)
+            continue
+        s = t if t < 0.09 else t - 0.13
+        edge = min(1.0, s / 0.004, (0.09 - s) / 0.004)
+        buzz = sum(math.sin(2 * math.pi * 147 * k * t) / k for k in (1, 2, 3, 5))
+        out.append(edge * buzz)
+    return out
+
+
+# Each effect with its peak level in dBFS: the mix. Several voices of the busiest sounds
+# (gunfire, hits, deaths) sound together in a fight, so they sit well below the jingles, and a
+# busy level stays clear of clipping.
 EFFECTS = {
-    "shot": shot,
-    "hit": hit,
-    "correct": correct,
-    "fail": fail,
-    "win": win,
-    "car_crash": car_crash,
-    "coin": coin,
-    "click": click,
+    "shot": (shot_pistol, -14),
+    "shot_shotgun": (shot_shotgun, -13),
+    "shot_launcher": (shot_launcher, -13),
+    "shot_uzi": (shot_uzi, -16),
+    "shot_lava": (shot_lava, -15),
+    "shot_throw": (shot_throw, -15),
+    "shot_shuriken": (shot_shuriken, -17),
+    "shot_flamer": (shot_flamer, -15),
+    "shot_kunai": (shot_kunai, -17),
+    "shot_sniper": (shot_sniper, -12),
+    "hit": (hit, -18),
+    "zombie_death": (zombie_death, -15),
+    "explosion": (explosion, -12),
+    "trap": (trap, -12),
+    "car_crash": (car_crash, -8),
+    "correct": (correct, -9),
+    "fail": (fail, -9),
+    "pickup": (pickup, -9),
+    "join": (join, -13),
+    "win": (win, -6),
+    "start": (start, -8),
+    "lose": (lose, -7),
+    "coin": (coin, -13),
+    "coins": (coins, -10),
+    "click": (click, -12),
+    "refuse": (refuse, -11),
 }
 
 
-def write(path, values):
+def write(path, values, peak_db):
     peak = max(1e-9, max(abs(v) for v in values))
-    scale = 0.9 * 32767 / peak  # every effect peaks at the same level
+    scale = 10 ** (peak_db / 20) * 32767 / peak
     frames = b"".join(struct.pack("<h", int(round(v * scale))) for v in values)
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -138,9 +368,9 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data", "audio")
     os.makedirs(folder, exist_ok=True)
-    for name, make in EFFECTS.items():
+    for name, (make, peak_db) in EFFECTS.items():
         path = os.path.join(folder, name + ".wav")
-        write(path, make())
+        write(path, make(), peak_db)
         size = os.path.getsize(path)
         if size >= 30 * 1024:
             sys.exit(f"make-sounds: {path} is {size} bytes, over the 30 KB budget")

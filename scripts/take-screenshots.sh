@@ -1,7 +1,9 @@
 #!/bin/sh
 # Screenshots of the game for docs/screenshots, drawn by the game itself with --screenshot on
 # Mesa's offscreen driver (no display needed): the main panel, a big crowd mid-level, the
-# finish fight and the level-end claim panel. Usage: scripts/take-screenshots.sh [build folder]
+# finish fight, the level-end claim panel, a gate that acted, a weapon pickup ahead and the
+# creative build's camera tuning.
+# Usage: scripts/take-screenshots.sh [build folder]
 set -eu
 cd "$(dirname "$0")/.."
 exe="${1:-build}/hordeline"
@@ -28,3 +30,23 @@ JSON
 shot mid-level 9 120
 shot finish-fight 29 60
 shot level-end 38 60
+shot gate-feedback 4.85
+shot pickup 9
+
+# The creative build with its camera panel open, two sliders moved, a few seconds into the run.
+cat > "$work/creative-panel.json" <<JSON
+{"steps": [
+  {"do": "frames", "count": 10},
+  {"do": "press", "object": "Canvas/PanelCreative/ButtonCreative"},
+  {"do": "drag", "object": "Canvas/PanelCreative/CameraTuning/PosYSlider", "dx": 0.03, "dy": 0,
+   "frames": 5},
+  {"do": "release"},
+  {"do": "drag", "object": "Canvas/PanelCreative/CameraTuning/RotYSlider", "dx": -0.012, "dy": 0,
+   "frames": 5},
+  {"do": "release"},
+  {"do": "press", "object": "Canvas/PanelMain/ButtonStart"},
+  {"do": "wait", "seconds": 4}
+]}
+JSON
+"$exe" --headless --save-dir "$work/save-creative" --set KestovaManager.KestovaManager.isCreativeBuild=true \
+    --script "$work/creative-panel.json" --screenshot "$out/creative-panel.png"

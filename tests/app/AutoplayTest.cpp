@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,12 +48,19 @@ TEST(AppAutoplay, PlaysThreeLevelsLogsThemAndRepeatsWithTheSameSeed) {
 
     // Each level opens with "started" and closes with "completed" or "failed", in turn.
     std::vector<std::string> flow;
+    std::set<std::string> sounds;
     for (const std::string& line : Lines(ReadFile(dir / "a" / "events.jsonl"))) {
         if (line.empty()) continue;
         const auto event = nlohmann::json::parse(line);
         if (event.value("service", "") == "analytics" && event.value("kind", "") == "level")
             flow.push_back(event.value("name", ""));
+        if (event.value("service", "") == "audio") sounds.insert(event.value("clip", ""));
     }
+    // What every one of these levels does has its sound: the buttons, the start, the gunfire,
+    // its hits and kills, the gates that grow the crowd, the end and the gold paid.
+    for (const char* clip : {"click", "start", "shot", "hit", "zombie_death", "correct", "coins"})
+        EXPECT_TRUE(sounds.count(clip)) << clip;
+    EXPECT_TRUE(sounds.count("win") || sounds.count("lose"));
     ASSERT_EQ(flow.size(), 6u) << ReadFile(dir / "a" / "events.jsonl");
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(flow[2 * i], "started");

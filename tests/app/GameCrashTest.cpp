@@ -374,7 +374,8 @@ TEST(GameCrashTest, TraceOfAFinishedRunIsItsStore) {
 
 TEST(GameCrashTest, UnopenableTraceFileIsABadArgument) {
     test::TempDir dir;
-    const std::string trace = (dir / "no-such-folder" / "trace.txt").string();
+    const std::string trace = (dir / "a-folder").string();
+    fs::create_directories(trace);
     test::RunResult run = test::RunHordeline({"--headless", "--levels", "1", "--save-dir",
                                               (dir / "save").string(), "--store-trace", trace});
     EXPECT_EQ(run.status, 2);

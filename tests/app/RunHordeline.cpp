@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "support/TempDir.h"
 
@@ -47,11 +48,27 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 RunResult RunHordeline(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+    return RunProgram(HordelineExe(), args, workDir);
+}
+
+RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
+                     const std::filesystem::path& workDir, const std::vector<std::string>& env) {
     // Output goes to files rather than pipes, so a chatty run can never block on a full pipe.
     TempDir capture;
     const std::string outPath = (capture / "stdout").string();
     const std::string errPath = (capture / "stderr").string();
-    const std::string exe = HordelineExe();
+
+    std::vector<std::string> envText(env);
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const auto& given : env) replaced |= given.starts_with(std::string(name) + "=");
+        if (!replaced) envText.emplace_back(entry);
+    }
+    std::vector<char*> envp;
+    for (auto& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     std::vector<std::string> argvText{exe};
     argvText.insert(argvText.end(), args.begin(), args.end());
@@ -70,7 +87,8 @@ RunResult RunHordeline(const std::vector<std::string>& args, const std::filesyst
     if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
 
     pid_t pid = 0;
-    const int spawnError = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawnError = posix_spawnp(&pid, exe.c_str(), &actions, nullptr, argv.data(),
+                                        envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawnError != 0)
         throw std::runtime_error("cannot run " + exe + ": " + std::strerror(spawnError));

@@ -19,6 +19,12 @@ std::string HordelineExe();
 RunResult RunHordeline(const std::vector<std::string>& args,
                        const std::filesystem::path& workDir = {});
 
+// Runs `program args...` in `workDir` with this process's environment and `env` ("NAME=value",
+// each replacing a variable of that name).
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& workDir = {},
+                     const std::vector<std::string>& env = {});
+
 // Runs `hordeline args...` and expects it refused as a bad command line: exit status 2, `named`
 // in what it said on stderr, nothing on stdout.
 void ExpectRefused(const std::vector<std::string>& args, const std::string& named);

@@ -122,6 +122,7 @@ class ServiceOptionsRun : public AppTest {};
 
 TEST_F(ServiceOptionsRun, EventsAndRemoteValuesGoWhereTheOptionsSay) {
     WriteFile(dir_ / "remote.json", "{broken");
+    std::filesystem::create_directories(dir_ / "run");
     RunResult r = Game({"--frames", "3", "--ads", "none", "--events", Path("run/events.jsonl"),
                         "--remote-config", Path("remote.json")});
     ASSERT_EQ(r.status, 0) << r.err;

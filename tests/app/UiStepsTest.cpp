@@ -157,6 +157,18 @@ TEST_F(UiStepsTest, DragMovesThePointerInEqualStepsUntilReleased) {
     EXPECT_FLOAT_EQ(Dumped("dragged.json", "C/S")["Slider"]["value"].get<float>(), 0.25f);
 }
 
+TEST_F(UiStepsTest, ADragMayStartOnAnElementLikeAPress) {
+    LoadText(kSliderScene);
+    EXPECT_EQ(Run(R"([{"do": "drag", "object": "C/S", "dx": 0.25, "dy": 0}, )" +
+                  DumpStep("dragged.json") + "]"),
+              "");
+    EXPECT_FLOAT_EQ(Dumped("dragged.json", "C/S")["Slider"]["value"].get<float>(), 0.75f);
+    EXPECT_THAT(Run(R"([{"do": "drag", "object": "C/S", "dx": 0.1, "dy": 0}])"),
+                HasSubstr("step 0 (drag): the pointer is already down"));
+    EXPECT_THAT(Run(R"([{"do": "release"}, {"do": "drag", "object": "C/T", "dx": 0, "dy": 0}])"),
+                HasSubstr("step 1 (drag): no object 'C/T'"));
+}
+
 TEST_F(UiStepsTest, AKeyIsDownForOneFrameAndUpTheNext) {
     LoadText(kSliderScene);
     EXPECT_EQ(Run(R"([{"do": "key", "key": "Space"}])"), "");

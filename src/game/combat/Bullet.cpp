@@ -3,6 +3,7 @@
 #include "game/combat/ExplosionPooler.h"
 #include "game/combat/PoolController.h"
 #include "game/crowd/CharacterParent.h"
+#include "game/services/SFXMenager.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -25,6 +26,10 @@ bool LeavesLava(int type) {
 }
 bool HasExplosion(int type) {
     return type == 2 || (type >= 4 && type <= 8);
+}
+// The rocket and the grenade go off with a bang; the other effects are splashes.
+bool Bangs(int type) {
+    return type == 2 || type == Bullet::kGrenade;
 }
 }  // namespace
 
@@ -71,6 +76,8 @@ void Bullet::SpawnExplosion() {
         SniperBulletDestroy();
     } else if (HasExplosion(bulletType)) {
         ShowExplosion();
+        if (Bangs(bulletType))
+            if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayExplosionSound();
     }
     if (LeavesLava(bulletType)) LeaveLava();
     if (poolCor) poolCor.Stop();

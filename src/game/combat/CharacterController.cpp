@@ -6,6 +6,7 @@
 #include "game/crowd/CharacterParent.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/services/KestovaManager.h"
+#include "game/services/SFXMenager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -68,6 +69,8 @@ void CharacterController::Update() {
 void CharacterController::OnTriggerEnter(Collider& other) {
     GameObject* go = other.gameObject();
     if (go->CompareTag("Obstacle") || go->CompareTag("MetallBall")) {
+        if (!isDie)
+            if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayTrapDeathSound();
         Die();
     } else if (go->CompareTag("Jumper")) {
         RigidBody* rb = GetComponent<RigidBody>();
@@ -190,6 +193,7 @@ Routine CharacterController::FireSystem() {
 void CharacterController::Fire() {
     Gun* gun = activeGun.get();
     if (!gun) return;
+    if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayShotSound(activeGunIndex);
     Transform* self = transform();
     const Vector3 muzzle = gun->bulletSpawnT ? gun->bulletSpawnT->position() : self->position();
     if (activeGunIndex == kGrenadeGun) {

@@ -20,7 +20,11 @@ void RegisterCombatTypes(TypeRegistry& registry) {
         .Field("bulletPool", &PoolController::bulletPool)
         .Field("bulletExplosionPool", &PoolController::bulletExplosionPool)
         .Field("zombiePool", &PoolController::zombiePool)
-        .Field("characterPool", &PoolController::characterPool);
+        .Field("characterPool", &PoolController::characterPool)
+        .Method("GetBullet", &PoolController::GetBullet)
+        .Method("GetBulletExplosion", &PoolController::GetBulletExplosion)
+        .Method("GetZombie", &PoolController::GetZombie)
+        .Method("GetCharacter", &PoolController::GetCharacter);
 
     registry.Type<Gun>("Gun")
         .Field("gunObject", &Gun::gunObject)
@@ -66,7 +70,8 @@ void RegisterCombatTypes(TypeRegistry& registry) {
         .Field("isPooled", &Bullet::isPooled)
         .Method("SpawnExplosion", &Bullet::SpawnExplosion)
         .Method("SendToPool", &Bullet::SendToPool)
-        .Method("SniperBulletDestroy", &Bullet::SniperBulletDestroy);
+        .Method("SniperBulletDestroy", &Bullet::SniperBulletDestroy)
+        .Method("PoolingSystem", &Bullet::PoolingSystem);
 
     registry.Type<ExplosionPooler>("ExplosionPooler")
         .Field("bulletType", &ExplosionPooler::bulletType);

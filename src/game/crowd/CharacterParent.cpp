@@ -10,6 +10,7 @@
 #include "game/combat/PoolController.h"
 #include "game/crowd/CameraMovement.h"
 #include "game/crowd/DoorSystem.h"
+#include "game/crowd/GateFeedback.h"
 #include "game/crowd/PathFollower.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/flow/LevelController.h"
@@ -17,6 +18,7 @@
 #include "game/flow/SaveKeys.h"
 #include "game/flow/StoredValues.h"
 #include "game/services/KestovaManager.h"
+#include "game/services/SFXMenager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -101,14 +103,30 @@ void CharacterParent::OnTriggerEnter(Collider& other) {
         DoorSystem* group = o->GetComponentInParent<DoorSystem>();
         if (kind == "Gun") {
             scene->Destroy(o);
+            if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayPickupSound();
             if (n >= 0) SetFireSystem(n);
-        } else if (kind == "Multiply") {
-            MultiplierDoor(static_cast<float>(n), true, group);
-        } else if (kind == "Divide") {
-            MultiplierDoor(1.0f / static_cast<float>(n), true, group);
-        } else if (kind == "Add") {
-            MultiplierDoor(static_cast<float>(n), false, group);
+            return;
         }
+        float amount = 0;
+        bool isMultiply = true;
+        if (kind == "Multiply") {
+            amount = static_cast<float>(n);
+        } else if (kind == "Divide") {
+            amount = 1.0f / static_cast<float>(n);
+        } else if (kind == "Add") {
+            amount = static_cast<float>(n);
+            isMultiply = false;
+        } else {
+            return;
+        }
+        const int change = GateChange(characterCount, amount, isMultiply);
+        MultiplierDoor(amount, isMultiply, group);
+        if (SFXMenager* sfx = SFXMenager::instance) {
+            if (change > 0) sfx->PlayCorrectSound();
+            if (change < 0) sfx->PlayFailSound();
+        }
+        if (GateFeedback* feedback = GateFeedback::instance)
+            feedback->GateActed(*o, change, transform()->parent());
     } else if (o->CompareTag("Finish")) {
         FinishReached();
     } else if (o->CompareTag("Rotater")) {
@@ -121,21 +139,20 @@ void CharacterParent::OnTriggerEnter(Collider& other) {
     }
 }
 
+int CharacterParent::GateChange(int count, float amount, bool isMultiply) {
+    // Past the crowd's maximum a gate only fills it up.
+    const auto most = static_cast<float>(kMaxCrowd);
+    float target = isMultiply ? static_cast<float>(count) * amount : count + std::max(amount, 0.0f);
+    // A gate of 0 divides by zero: the crowd stays as it is.
+    if (!std::isfinite(target)) target = static_cast<float>(count);
+    return static_cast<int>(std::clamp(target, 0.0f, std::max(most, static_cast<float>(count)))) -
+           count;
+}
+
 void CharacterParent::MultiplierDoor(float amount, bool isMultiply, DoorSystem* doorSystem) {
-    const int c = characterCount;
-    int k = 0;
-    bool changes = true;
-    if (isMultiply) {
-        float target = static_cast<float>(c) * amount;
-        // A gate of 0 divides by zero: the crowd stays as it is.
-        if (!std::isfinite(target)) target = static_cast<float>(c);
-        k = static_cast<int>(std::clamp(target, 0.0f, static_cast<float>(kMaxCrowd))) - c;
-    } else if (amount > 0) {
-        k = static_cast<int>(std::min(amount, static_cast<float>(kMaxCrowd)));
-    } else {
-        changes = false;
-    }
-    if (changes) {
+    // An "Add" of nothing changes nothing; any other gate refreshes the count, even by 0.
+    if (isMultiply || amount > 0) {
+        const int k = GateChange(characterCount, amount, isMultiply);
         if (k >= 0)
             StartRoutine(CharacterSpawner(k, false));
         else

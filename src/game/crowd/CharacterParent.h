@@ -60,6 +60,8 @@ class CharacterParent final : public Component {
     // A gate: the crowd becomes trunc(count * amount) (isMultiply) or count + trunc(amount)
     // members; a shrinking gate lets the latest ordinary members go first, bosses last.
     void MultiplierDoor(float amount, bool isMultiply, DoorSystem* doorSystem);
+    // Members such a gate adds to a crowd of count (negative: removes).
+    static int GateChange(int count, float amount, bool isMultiply);
 
     // --- movement
     void StartMovement();

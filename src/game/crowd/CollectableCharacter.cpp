@@ -2,6 +2,7 @@
 
 #include "game/crowd/CharacterParent.h"
 #include "game/enemies/EnemySpawner.h"
+#include "game/services/SFXMenager.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 
@@ -17,6 +18,7 @@ void CollectableCharacter::OnTriggerEnter(Collider& other) {
         if (!crowd) return;
         isTaken_ = true;
         crowd->CharacterSpawn(1, false);
+        if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayJoinSound();
         scene->Destroy(gameObject());
     } else if (go->CompareTag("Enemy")) {
         isTaken_ = true;

@@ -6,6 +6,7 @@
 #include "game/crowd/CollectableCharacter.h"
 #include "game/crowd/DoorSystem.h"
 #include "game/crowd/EnvironmentController.h"
+#include "game/crowd/GateFeedback.h"
 #include "game/crowd/PathFollower.h"
 #include "game/crowd/TouchPanel.h"
 #include "platform/core/Reflect.h"
@@ -22,7 +23,8 @@ void RegisterCrowdTypes(TypeRegistry& registry) {
         .Field("endOfPathInstruction", &PathFollower::endOfPathInstruction)
         .Field("speed", &PathFollower::speed)
         .Field("distanceTravelled", &PathFollower::distanceTravelled)
-        .Field("isMove", &PathFollower::isMove);
+        .Field("isMove", &PathFollower::isMove)
+        .Method("OnPathChanged", &PathFollower::OnPathChanged);
 
     registry.Type<CharacterParent>("CharacterParent")
         .Field("parentRB", &CharacterParent::parentRB)
@@ -55,7 +57,25 @@ void RegisterCrowdTypes(TypeRegistry& registry) {
         .Method("ChangeWeaponSet", &CharacterParent::ChangeWeaponSet)
         .Method("ChangeCharacterSet", &CharacterParent::ChangeCharacterSet)
         .Method("AddCollectableChar", &CharacterParent::AddCollectableChar)
-        .Method("ResetScales", &CharacterParent::ResetScales);
+        .Method("ResetScales", &CharacterParent::ResetScales)
+        .Method("MultiplierDoor", &CharacterParent::MultiplierDoor)
+        .Method("GetClosestCharacter", &CharacterParent::GetClosestCharacter)
+        .Method("RemovePlayer", &CharacterParent::RemovePlayer)
+        .Method("CharacterSpawner", &CharacterParent::CharacterSpawner)
+        .Method("BossSpawner", &CharacterParent::BossSpawner);
+
+    registry.Type<GateFeedback>("GateFeedback")
+        .Field("popupTemplate", &GateFeedback::popupTemplate)
+        .Field("growColor", &GateFeedback::growColor)
+        .Field("shrinkColor", &GateFeedback::shrinkColor)
+        .Field("neutralColor", &GateFeedback::neutralColor)
+        .Field("flashColor", &GateFeedback::flashColor)
+        .Field("flashTime", &GateFeedback::flashTime)
+        .Field("popStrength", &GateFeedback::popStrength)
+        .Field("popTime", &GateFeedback::popTime)
+        .Field("popupHeight", &GateFeedback::popupHeight)
+        .Field("popupRise", &GateFeedback::popupRise)
+        .Field("popupTime", &GateFeedback::popupTime);
 
     registry.Type<DoorSystem>("DoorSystem")
         .Field("doors", &DoorSystem::doors)
@@ -91,6 +111,7 @@ void RegisterCrowdTypes(TypeRegistry& registry) {
         .Field("rotYSliderText", &CameraMovement::rotYSliderText)
         .Method("SetFinishMove", &CameraMovement::SetFinishMove)
         .Method("SetCornerFollow", &CameraMovement::SetCornerFollow)
+        .Method("CornerFollowSystem", &CameraMovement::CornerFollowSystem)
         .Method("SetShopPos", &CameraMovement::SetShopPos)
         .Method("ChangeValue", &CameraMovement::ChangeValue);
 }

@@ -5,6 +5,7 @@
 #include "game/enemies/EnemyGroupSpawner.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/EnemyTruckController.h"
+#include "game/enemies/HitFeedback.h"
 #include "platform/core/Reflect.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Animator.h"
@@ -17,6 +18,13 @@ void RegisterEnemiesTypes(TypeRegistry& registry) {
                                            {"Boss", EnemyType::Boss},
                                            {"Bomber", EnemyType::Bomber},
                                            {"Ninja", EnemyType::Ninja}});
+
+    registry.Type<HitFeedback>("HitFeedback")
+        .Field("flashColor", &HitFeedback::flashColor)
+        .Field("flashTime", &HitFeedback::flashTime)
+        .Field("deathBurst", &HitFeedback::deathBurst)
+        .Field("burstLife", &HitFeedback::burstLife)
+        .Field("burstHeight", &HitFeedback::burstHeight);
 
     registry.Type<Enemy>("Enemy")
         .Field("enemyType", &Enemy::enemyType)
@@ -82,7 +90,8 @@ void RegisterEnemiesTypes(TypeRegistry& registry) {
         .Method("RemoveEnemy", &EnemySpawner::RemoveEnemy)
         .Method("ResetAnimations", &EnemySpawner::ResetAnimations)
         .Method("SetFinishSettings", &EnemySpawner::SetFinishSettings)
-        .Method("AddCollectableEnemy", &EnemySpawner::AddCollectableEnemy);
+        .Method("AddCollectableEnemy", &EnemySpawner::AddCollectableEnemy)
+        .Method("AddOldEnemies", &EnemySpawner::AddOldEnemies);
 
     registry.Type<EnemyGroupSpawner>("EnemyGroupSpawner")
         .Field("enemyPrefabs", &EnemyGroupSpawner::enemyPrefabs)
@@ -101,7 +110,9 @@ void RegisterEnemiesTypes(TypeRegistry& registry) {
         .Field("enemySpawnT", &EnemyBridgeSystem::enemySpawnT)
         .Field("spawnCount", &EnemyBridgeSystem::spawnCount)
         .Field("enemyList", &EnemyBridgeSystem::enemyList)
-        .Field("isSuicide", &EnemyBridgeSystem::isSuicide);
+        .Field("isSuicide", &EnemyBridgeSystem::isSuicide)
+        // Its first frame: a new list and, one frame later, its zombies.
+        .Method("Start", &EnemyBridgeSystem::Start);
 
     registry.Type<EnemyTruckController>("EnemyTruckController")
         .Field("enemyPrefab", &EnemyTruckController::enemyPrefab)

@@ -7,10 +7,12 @@
 #include "game/combat/PoolController.h"
 #include "game/crowd/CharacterParent.h"
 #include "game/enemies/EnemySpawner.h"
+#include "game/enemies/HitFeedback.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/props/PoolSystem.h"
 #include "game/services/KestovaManager.h"
+#include "game/services/SFXMenager.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -158,7 +160,12 @@ void Enemy::OnTriggerEnter(Collider& other) {
             bullet->SpawnExplosion();
             damage = BulletDamage(bullet->bulletType);
         }
+        if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayHitSound();
+        ObjectRef<Enemy> self = this;
         TakeDamage(damage / gameDifficulty);
+        // A hit that killed shows the death instead; the death may also have ended the level.
+        if (self && !isDie)
+            if (HitFeedback* feedback = GetComponent<HitFeedback>()) feedback->Hit(lifeColor);
     } else if (go->CompareTag("EnemyObstacle")) {
         if (isDie) return;
         if (reposSystemCor) StopRoutine(reposSystemCor);
@@ -184,11 +191,14 @@ void Enemy::OnTriggerEnter(Collider& other) {
         isPlayerChasing = true;
         chaseTarget = parent->GetChild(0);
     } else if (go->CompareTag("MetallBall")) {
+        if (!isDie)
+            if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayTrapDeathSound();
         Die();
     } else if (go->CompareTag("PoolSystem")) {
         // A zombie already dying is no fall to count.
         PoolSystem* pit = go->GetComponent<PoolSystem>();
         if (isDie || !pit || !pit->isOpened) return;
+        if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayTrapDeathSound();
         pit->DropEnemy();
         StartRoutine(DropPoolDieSystem());
     } else if (go->CompareTag("FireGround")) {
@@ -271,6 +281,7 @@ void Enemy::Flash(MeshRenderer& renderer, size_t index) {
 
 void Enemy::BomberExplosion() {
     if (GameObject* bomb = bombObject.get()) bomb->SetActive(false);
+    if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayExplosionSound();
     Scene* scene = gameObject()->scene();
     const Vector3 at = transform()->position();
     if (GameObject* fx = bombExplosion.get()) {
@@ -314,8 +325,10 @@ bool Enemy::DieCommon() {
     }
     if (auto* agent = GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
     if (auto* col = GetComponent<Collider>()) col->SetEnabled(false);
+    if (HitFeedback* feedback = GetComponent<HitFeedback>()) feedback->Killed();
     SetBodyColor(deathColor);
     if (Animator* ac = enemyAC.get()) ac->SetTrigger("isDie");
+    if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayZombieDeathSound();
 
     ObjectRef<Enemy> self = this;
     if (EnemySpawner* spawner = EnemySpawner::instance.get()) spawner->RemoveEnemy(gameObject());
@@ -347,8 +360,10 @@ void Enemy::SuicideDie() {
     transform()->SetPosition(p);
     if (auto* agent = GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
     if (auto* col = GetComponent<Collider>()) col->SetEnabled(false);
+    if (HitFeedback* feedback = GetComponent<HitFeedback>()) feedback->Killed();
     SetBodyColor(deathColor);
     if (Animator* ac = enemyAC.get()) ac->SetTrigger("isDie");
+    if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayZombieDeathSound();
     Vibrate();
     gameObject()->scene()->Destroy(gameObject(), kSuicideCorpseLife);
 }

@@ -33,7 +33,8 @@ void RegisterFlowTypes(TypeRegistry& registry) {
         .Field("manPowerCostArray", &RemoteConfigManager::manPowerCostArray)
         .Field("bossCostArray", &RemoteConfigManager::bossCostArray)
         .Field("earnCostArray", &RemoteConfigManager::earnCostArray)
-        .Field("progressionWeaponOrder", &RemoteConfigManager::progressionWeaponOrder);
+        .Field("progressionWeaponOrder", &RemoteConfigManager::progressionWeaponOrder)
+        .Field("RwWatched", &RemoteConfigManager::RwWatched);
 
     registry.Type<GameManager>("GameManager")
         .Order(-50)
@@ -50,11 +51,13 @@ void RegisterFlowTypes(TypeRegistry& registry) {
         .Field("tmpActiveLevel", &GameManager::tmpActiveLevel)
         .Field("isPlaying", &GameManager::isPlaying)
         .Field("levels", &GameManager::levels)
+        .Field("LevelPlayTimer", &GameManager::LevelPlayTimer)
         .Method("StartGame", &GameManager::StartGame)
         .Method("FinishGame", &GameManager::FinishGame)
         .Method("GameOver", &GameManager::GameOver)
         .Method("RateThisApp", &GameManager::RateThisApp)
-        .Method("CloseLevelParent", &GameManager::CloseLevelParent);
+        .Method("CloseLevelParent", &GameManager::CloseLevelParent)
+        .Method("OnLowMemory", &GameManager::OnLowMemory);
 
     registry.Type<LevelController>("LevelController")
         .Field("enemySpawners", &LevelController::enemySpawners)

@@ -15,7 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/services/Attribution.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 #include "platform/services/ServiceConfig.h"
 #include "platform/services/Services.h"
 #include "platform/store/SaveStore.h"

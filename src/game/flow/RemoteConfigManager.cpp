@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/Services.h"
 

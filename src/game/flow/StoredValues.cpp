@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/flow/SaveKeys.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 #include "platform/store/SaveStore.h"
 
 namespace hl::StoredValues {

@@ -1,5 +1,6 @@
 #include "game/meta/MetaTypes.h"
 
+#include "game/meta/SaveNotice.h"
 #include "game/meta/SuccessPanelAnimations.h"
 #include "game/meta/TabController.h"
 #include "game/meta/UIManager.h"
@@ -52,10 +53,19 @@ void RegisterMetaTypes(TypeRegistry& registry) {
         .Method("DynamicClaimButton", &UIManager::DynamicClaimButton)
         .Method("GetSpecialOfferCarFromLevelEnd", &UIManager::GetSpecialOfferCarFromLevelEnd)
         .Method("GetSpecialOfferNoThanks", &UIManager::GetSpecialOfferNoThanks)
-        .Method("GetSpecialOfferOkButton", &UIManager::GetSpecialOfferOkButton);
+        .Method("GetSpecialOfferOkButton", &UIManager::GetSpecialOfferOkButton)
+        .Method("OpenLevelEndPanels", &UIManager::OpenLevelEndPanels)
+        .Method("DynamicBar", &UIManager::DynamicBar)
+        .Method("DynamicClaimCallback", &UIManager::DynamicClaimCallback)
+        .Method("GiveSpecialOfferAfterAds", &UIManager::GiveSpecialOfferAfterAds);
 
     registry.Type<SuccessPanelAnimations>("SuccessPanelAnimations")
-        .Field("transformsToAnimate", &SuccessPanelAnimations::transformsToAnimate);
+        .Field("transformsToAnimate", &SuccessPanelAnimations::transformsToAnimate)
+        .Method("TextAnimRoutine", &SuccessPanelAnimations::TextAnimRoutine);
+
+    registry.Type<SaveNotice>("SaveNotice")
+        .Field("notice", &SaveNotice::notice)
+        .Field("noticeText", &SaveNotice::noticeText);
 
     registry.Type<TabController>("TabController")
         .Field("tabCount", &TabController::tabCount)

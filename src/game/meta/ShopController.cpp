@@ -11,7 +11,7 @@
 #include "game/meta/UIManager.h"
 #include "game/services/KestovaManager.h"
 #include "platform/core/Random.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 #include "platform/services/Services.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/AnimationPlayer.h"
@@ -175,7 +175,11 @@ void ShopController::RewardMoneyCallback(int callbackValue) {
 
 void ShopController::UnlockRandom() {
     if (isRandomSystemActive) return;
-    if (StoredValues::Gold() < unlockPrice) return;
+    if (StoredValues::Gold() < unlockPrice) {
+        if (UIManager* ui = UIManager::Instance)
+            ui->RefuseTap(randomUnlockButton ? &randomUnlockButton->transform() : nullptr);
+        return;
+    }
     isRandomSystemActive = true;
     Show(randomUnlockButton, false);
     Show(addMoneyButton, false);

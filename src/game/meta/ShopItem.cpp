@@ -1,6 +1,8 @@
 #include "game/meta/ShopItem.h"
 
 #include "game/meta/ShopController.h"
+#include "game/meta/UIManager.h"
+#include "game/services/SFXMenager.h"
 
 namespace hl {
 
@@ -44,9 +46,22 @@ void ShopItem::SetDefaultStatus(ItemStatus _itemStatus) {
     }
 }
 
+bool ShopItem::isLocked() const {
+    // A character not yet owned shows its padlock too: only the random unlock gives it.
+    return itemStatus_ == ItemStatus::Locked ||
+           (itemType == ItemType::Character && itemStatus_ == ItemStatus::Unlocked);
+}
+
 void ShopItem::Press() {
     ShopController* shop = ShopController::instance;
     if (!shop) return;
+    if (!shop->isRandomSystemActive) {
+        if (isLocked()) {
+            if (UIManager* ui = UIManager::Instance) ui->RefuseTap(transform());
+            return;
+        }
+        if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayClickSound();
+    }
     if (itemType == ItemType::Weapon) {
         shop->SelectWeapon(itemIndex, itemStatus_);
         return;

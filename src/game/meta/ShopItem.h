@@ -23,11 +23,13 @@ class ShopItem final : public Component, public IPointerDownHandler {
     // Shows the cell's parts for status; parts the status does not name keep their state.
     void SetDefaultStatus(ItemStatus _itemStatus);
     // A press on the cell: a weapon goes to the shop's selection, an owned character other
-    // than the current one becomes the crowd's.
+    // than the current one becomes the crowd's; a locked item shakes with the refusal sound.
     void Press();
     void OnPointerDown(const PointerEventData& data) override;
 
     ItemStatus itemStatus() const { return itemStatus_; }
+    // Shown with its padlock: a locked weapon, or a character not owned.
+    bool isLocked() const;
 
   private:
     ItemStatus itemStatus_ = ItemStatus::Locked;  // as last shown

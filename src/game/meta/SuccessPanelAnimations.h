@@ -8,6 +8,8 @@
 
 namespace hl {
 
+class TypeRegistry;
+
 // Pops a panel's elements in one after another the first time the panel is shown: each grows
 // from nothing in 0.4 s, the next starting 0.125 s (real time) after the one before.
 class SuccessPanelAnimations final : public Component {
@@ -21,6 +23,8 @@ class SuccessPanelAnimations final : public Component {
     void OnEnable() override;
 
   private:
+    friend void RegisterMetaTypes(TypeRegistry& registry);  // scenarios start the routine
+
     Routine TextAnimRoutine(float waitTime);
 
     RoutineHandle textAnimCor;

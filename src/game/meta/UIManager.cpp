@@ -26,6 +26,7 @@
 #include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace hl {
@@ -56,6 +57,18 @@ Transform* TransformOf(const ObjectRef<GameObject>& go) {
     return go ? &go->transform() : nullptr;
 }
 
+// Panels that open over the main panel grow in like the level-end ones.
+constexpr float kPanelScaleIn = 0.35f;  // [s]
+
+// A refused tap: the element shakes sideways, swings dying away, and ends where it was.
+constexpr float kShakeTime = 0.35f;   // [s]
+constexpr float kShakeDistance = 24;  // [layout units] of the first swing
+constexpr float kShakeSwings = 3;     // to and fro
+
+void PlaySound(void (SFXMenager::*play)()) {
+    if (SFXMenager* sfx = SFXMenager::instance) (sfx->*play)();
+}
+
 // Shown at zero size, then grown to full size.
 void ScaleIn(const ObjectRef<GameObject>& go, float duration, float delay) {
     if (!go) return;
@@ -63,6 +76,23 @@ void ScaleIn(const ObjectRef<GameObject>& go, float duration, float delay) {
     t->SetLocalScale(Vector3(0));
     go->SetActive(true);
     Tween::Scale(*t, Vector3(1), duration).SetEase(Ease::OutBack).SetDelay(delay);
+}
+
+// A panel opening over the main panel: what is stretched over the whole panel (a backdrop)
+// shows at once, so that it catches touches from the first frame; every other element grows
+// in about its own pivot.
+void OpenPanel(const ObjectRef<GameObject>& panel) {
+    if (!panel) return;
+    panel->SetActive(true);
+    Transform& t = panel->transform();
+    for (size_t i = 0; i < t.childCount(); ++i) {
+        Transform* child = t.GetChild(i);
+        const auto* rect = child->gameObject()->GetComponent<RectTransform>();
+        if (rect && rect->anchorMin == Vector2(0, 0) && rect->anchorMax == Vector2(1, 1)) continue;
+        Tween::Kill(child, false);
+        child->SetLocalScale(Vector3(0));
+        Tween::Scale(*child, Vector3(1), kPanelScaleIn).SetEase(Ease::OutBack);
+    }
 }
 
 int LevelNumber() {
@@ -97,6 +127,14 @@ CameraMovement* MainCameraMovement() {
 
 void UIManager::Awake() {
     Instance = this;
+    // Every button of the game clicks (those that only catch taps, a backdrop, stay quiet) and
+    // answers a press it refuses.
+    Button::anyPressed = [](Button& button) {
+        if (!button.onClick.calls.empty()) PlaySound(&SFXMenager::PlayClickSound);
+    };
+    Button::anyRefused = [](Button& button) {
+        if (UIManager* ui = Instance) ui->RefuseTap(button.transform());
+    };
 }
 
 void UIManager::Start() {
@@ -111,6 +149,7 @@ void UIManager::Start() {
 void UIManager::LevelStart() {
     Show(panelMain, false);
     Show(panelGame, true);
+    PlaySound(&SFXMenager::PlayLevelStartSound);
 }
 
 int UIManager::LevelEarnings(int earnPerLevel) const {
@@ -150,6 +189,8 @@ Routine UIManager::OpenLevelEndPanels(bool isSuccess, int) {
     rc = RemoteConfigManager::Instance;
     ScaleIn(buttonLevelEarnGet, 0.5f, rc ? rc->getButtonDelay : 0);
     Show(isSuccess ? panelSuccess : panelFail, true);
+    // The win sounded at the win itself; a loss is told as its panel comes up.
+    if (!isSuccess) PlaySound(&SFXMenager::PlayLevelFailSound);
     if (rc && rc->interstitialBeforeLevelCompleted)
         if (KestovaManager* km = KestovaManager::instance)
             km->ShowInterstitialAndBannerAds(AdvertisingTypes::Interstitial);
@@ -309,6 +350,7 @@ void UIManager::DynamicClaimCallback(int val) {
         Tween::Int(
             gold, [shown] { return *shown; },
             [shown, goldRef](int v) {
+                if (v != *shown) PlaySound(&SFXMenager::PlayCoinSound);
                 *shown = v;
                 if (goldRef) goldRef->text = std::to_string(v);
             },
@@ -370,7 +412,10 @@ void UIManager::GetSpecialOfferOkButton() {
 }
 
 void UIManager::SettingsHandler(bool status) {
-    Show(panelSettings, status);
+    if (status)
+        OpenPanel(panelSettings);
+    else
+        Show(panelSettings, false);
 }
 
 void UIManager::SoundValue(bool val) {
@@ -387,7 +432,7 @@ void UIManager::VibrationValue(bool val) {
 
 void UIManager::PanelShopOpen() {
     Show(panelMain, false);
-    Show(panelShop, true);
+    OpenPanel(panelShop);
     if (ShopController* shop = ShopController::instance) shop->SelectTopPanel(0);
     if (CameraMovement* camera = MainCameraMovement()) camera->SetShopPos(true);
 }
@@ -403,6 +448,7 @@ void UIManager::BackFromShop() {
 void UIManager::UpdateGoldText(bool isAnim, int amount) {
     const double gold = static_cast<double>(StoredValues::Gold()) + amount;
     SaveStore::SetInt(SaveKeys::GoldCounter, ClampToInt(std::max(gold, 0.0)));
+    if (amount > 0) PlaySound(&SFXMenager::PlayPayoutSound);
     if (Text* text = gameScoreText) {
         text->text = std::to_string(StoredValues::Gold());
         if (isAnim) PunchUIElement(text->transform(), 0.25f, 0.3f, 10, 1);
@@ -418,6 +464,26 @@ void UIManager::PunchUIElement(Transform* givenUI, float punchPower, float durat
     givenUI->SetLocalScale({1, 1, 1});
     Tween::PunchScale(*givenUI, {punchPower, punchPower, punchPower}, duration, vibrato,
                       elasticity);
+}
+
+void UIManager::RefuseTap(Transform* givenUI) {
+    PlaySound(&SFXMenager::PlayRefusalSound);
+    RectTransform* rect = givenUI ? givenUI->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return;
+    // A shake still running ends where it started, so that taps in a row do not walk it away.
+    Tween::Kill(rect, true);
+    const Vector2 rest = rect->anchoredPosition;
+    auto phase = std::make_shared<float>(0.0f);
+    ObjectRef<RectTransform> ref(rect);
+    Tween::Float(
+        rect, [phase] { return *phase; },
+        [phase, ref, rest](float v) {
+            *phase = v;
+            const float swing = std::sin(v * kShakeSwings * 2 * math::kPi);
+            if (ref) ref->anchoredPosition = rest + Vector2(kShakeDistance * (1 - v) * swing, 0);
+        },
+        1, kShakeTime)
+        .SetEase(Ease::Linear);
 }
 
 }  // namespace hl

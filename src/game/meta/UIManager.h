@@ -12,6 +12,7 @@ namespace hl {
 
 class Image;
 class Text;
+class TypeRegistry;
 
 // Owns the screen panels: switches them as a level starts and ends, works out what the level
 // pays, keeps the gold display in step with the stored gold, stores the sound and vibration
@@ -68,6 +69,9 @@ class UIManager final : public Component {
     void UpdateGoldText(bool isAnim, int amount);
     void PunchUIElement(Transform* givenUI, float punchPower, float duration, int vibrato,
                         float elasticity);
+    // A tap the game refuses: the element (a RectTransform's object) shakes sideways with the
+    // refusal sound; nothing else changes.
+    void RefuseTap(Transform* givenUI);
 
     // Level end: the collect button, the claim button (a rewarded video at the needle's
     // multiplier), and the special offer's take, decline and confirm buttons.
@@ -90,6 +94,10 @@ class UIManager final : public Component {
     static std::string FormatMultiplier(float multiplier);
 
   private:
+    // The routines and rewarded callbacks stay private to the game; scenarios reach them
+    // through the registration.
+    friend void RegisterMetaTypes(TypeRegistry& registry);
+
     // Earnings: earnPerLevel x level number + the stored income level (0 when absent).
     int LevelEarnings(int earnPerLevel) const;
     Routine OpenLevelEndPanels(bool isSuccess, int finishValue);

@@ -11,7 +11,7 @@
 #include "game/flow/StoredValues.h"
 #include "game/meta/UIManager.h"
 #include "game/services/KestovaManager.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 #include "platform/services/Services.h"
 #include "platform/services/TextValues.h"
 #include "platform/store/SaveStore.h"

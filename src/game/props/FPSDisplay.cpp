@@ -18,8 +18,12 @@ void FPSDisplay::Awake() {
 }
 
 void FPSDisplay::Update() {
-    // Unscaled, so a slowed or paused game still shows the real frame rate.
-    deltaTime += (Time::unscaledDeltaTime - deltaTime) * kSmoothing;
+    // Real time between presents where a window shows the frames: an unpaced run steps the game
+    // by a fixed 1/60 s whatever a frame really costs. Unscaled otherwise, so a slowed or
+    // paused game still shows its frame rate.
+    const float frame = Time::presentInterval > 0 ? static_cast<float>(Time::presentInterval)
+                                                  : Time::unscaledDeltaTime;
+    deltaTime += (frame - deltaTime) * kSmoothing;
     Layout();
 }
 

@@ -61,7 +61,8 @@ void RegisterPropsTypes(TypeRegistry& registry) {
     registry.Type<FirewallSystem>("FirewallSystem")
         .Field("buttonObject", &FirewallSystem::buttonObject)
         .Field("isEnabled", &FirewallSystem::isEnabled)
-        .Method("EnableSystem", &FirewallSystem::EnableSystem);
+        .Method("EnableSystem", &FirewallSystem::EnableSystem)
+        .Method("FireSystem", &FirewallSystem::FireSystem);
 
     registry.Type<FireWall>("FireWall").Method("Fire", &FireWall::Fire);
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 #include "platform/services/Services.h"
 
 namespace hl {

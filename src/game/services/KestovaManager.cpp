@@ -3,7 +3,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
-#include "game/meta/UIManager.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/Analytics.h"
@@ -74,13 +73,6 @@ void KestovaManager::Awake() {
     ads.SetStartedCallback([self](const std::string& s) {
         if (self) self->SDKInitialized(s);
     });
-}
-
-void KestovaManager::Start() {
-    if (!isCreativeBuild || SaveStore::GetInt(SaveKeys::GoldCounter, 0) == kCreativeGold) return;
-    // A fresh install's first-run defaults have just zeroed the gold.
-    SaveStore::SetInt(SaveKeys::GoldCounter, kCreativeGold);
-    if (UIManager* ui = UIManager::Instance) ui->UpdateGoldText(false, 0);
 }
 
 void KestovaManager::SDKInitialized(const std::string&) {

@@ -42,10 +42,10 @@ class KestovaManager final : public Component {
     ObjectRef<GameObject> buttonGreenScreenOff;
     ObjectRef<GameObject> firebaseController;  // shown once the ad service has started
 
+    // A creative build stores its gold and grants every item here, at creation: on a fresh
+    // install the first-run defaults that follow on the first frame set the gold back to 0,
+    // so the gold shows from the second load on.
     void Awake() override;
-    // Runs after the first-run defaults (execution order), so that a creative build has its
-    // gold from the very first launch.
-    void Start() override;
 
     void ShowAds(AdvertisingTypes adsTypes, AdsCallDelegate adsAfterMethod);
     void ShowInterstitialAndBannerAds(AdvertisingTypes adsTypes);

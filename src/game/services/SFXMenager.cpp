@@ -10,26 +10,80 @@ void SFXMenager::Awake() {
 }
 
 void SFXMenager::PlayCorrectSound() {
-    PlaySound(0);
+    PlaySound(kCorrect);
 }
 
 void SFXMenager::PlayFailSound() {
-    PlaySound(1);
+    PlaySound(kFail);
 }
 
 void SFXMenager::PlayWinnerSound() {
-    PlaySound(2);
+    PlaySound(kWinner);
 }
 
 void SFXMenager::PlayCarCrashSound() {
-    PlaySound(4);
+    PlaySound(kCarCrash);
+}
+
+void SFXMenager::PlayClickSound() {
+    PlaySound(kClick);
+}
+
+void SFXMenager::PlayLevelStartSound() {
+    PlaySound(kLevelStart);
+}
+
+void SFXMenager::PlayLevelFailSound() {
+    PlaySound(kLevelFail);
+}
+
+void SFXMenager::PlayHitSound() {
+    PlaySound(kHit);
+}
+
+void SFXMenager::PlayZombieDeathSound() {
+    PlaySound(kZombieDeath);
+}
+
+void SFXMenager::PlayExplosionSound() {
+    PlaySound(kExplosion);
+}
+
+void SFXMenager::PlayPickupSound() {
+    PlaySound(kPickup);
+}
+
+void SFXMenager::PlayJoinSound() {
+    PlaySound(kJoin);
+}
+
+void SFXMenager::PlayTrapDeathSound() {
+    PlaySound(kTrapDeath);
+}
+
+void SFXMenager::PlayCoinSound() {
+    PlaySound(kCoin);
+}
+
+void SFXMenager::PlayPayoutSound() {
+    PlaySound(kPayout);
+}
+
+void SFXMenager::PlayRefusalSound() {
+    PlaySound(kRefusal);
+}
+
+void SFXMenager::PlayShotSound(int gunIndex) {
+    if (gunIndex >= 0 && gunIndex < kShotCount) PlaySound(kFirstShot + gunIndex);
 }
 
 void SFXMenager::PlaySound(int index) {
     if (SaveStore::GetInt(SaveKeys::Sound, 0) != 1) return;
-    // A list shorter than the table or a missing source is a scene without that sound.
+    // A list shorter than the table, an empty name or a missing source is a scene without
+    // that sound.
     if (index < 0 || index >= static_cast<int>(SoundList.size()) || !SFXSource) return;
-    SFXSource->PlayOneShot(SoundList[static_cast<size_t>(index)]);
+    const std::string& clip = SoundList[static_cast<size_t>(index)];
+    if (!clip.empty()) SFXSource->PlayOneShot(clip);
 }
 
 }  // namespace hl

@@ -6,7 +6,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioLibrary.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 
 namespace hl {
 
@@ -31,15 +31,16 @@ const AudioLibrary* Audio::clips() {
     return currentClips;
 }
 
-void Audio::PlayOneShot(std::string_view name, float volume) {
-    if (!currentDevice) return;
+const AudioClip* Audio::Find(std::string_view name) {
+    if (!currentDevice) return nullptr;
     const AudioClip* clip = currentClips ? currentClips->Find(name) : nullptr;
-    if (!clip) {
-        if (reportedMissing.insert(std::string(name)).second)
-            Log::Warning("audio: no clip named '" + std::string(name) + "' in data/audio");
-        return;
-    }
-    PlayOneShot(*clip, volume);
+    if (!clip && reportedMissing.insert(std::string(name)).second)
+        Log::Warning("audio: no clip named '" + std::string(name) + "' in data/audio");
+    return clip;
+}
+
+void Audio::PlayOneShot(std::string_view name, float volume) {
+    if (const AudioClip* clip = Find(name)) PlayOneShot(*clip, volume);
 }
 
 void Audio::PlayOneShot(const AudioClip& clip, float volume) {

@@ -19,6 +19,9 @@ class Audio {
     // game's log) and then ignored.
     static void PlayOneShot(std::string_view clip, float volume);
     static void PlayOneShot(const AudioClip& clip, float volume);
+    // The clip of that name, reported as PlayOneShot does when unknown; null also when nothing
+    // is installed (quietly then).
+    static const AudioClip* Find(std::string_view clip);
 };
 
 }  // namespace hl

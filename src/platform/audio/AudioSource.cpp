@@ -1,6 +1,8 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Time.h"
 
 namespace hl {
 
@@ -10,11 +12,15 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
     if (mute) return;
-    Audio::PlayOneShot(clipName, volume * volumeScale);
+    if (const AudioClip* c = Audio::Find(clipName)) PlayOneShot(*c, volumeScale);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& audioClip, float volumeScale) {
     if (mute) return;
+    // Real time: a sound keeps sounding while the game is paused or slowed.
+    if (!limiter_.Admit(audioClip.name, Time::unscaledTimeD, audioClip.length(), voiceLimit,
+                        minInterval))
+        return;
     Audio::PlayOneShot(audioClip, volume * volumeScale);
 }
 

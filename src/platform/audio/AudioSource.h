@@ -2,6 +2,7 @@
 // Plays sounds from its object. Clips are named as in data/audio ("shot" for shot.wav).
 #include <string>
 
+#include "platform/audio/VoiceLimiter.h"
 #include "platform/core/Component.h"
 
 namespace hl {
@@ -13,13 +14,21 @@ class AudioSource final : public Component {
     std::string clip;  // what Play() plays; empty: nothing
     float volume = 1;  // [0, 1], scales every play of this source
     bool mute = false;
+    // Per clip: at most voiceLimit plays of one clip sounding at once (0: no limit) and at
+    // least minInterval seconds of real time between two of its starts (0: none). A play over
+    // either limit is dropped.
+    int voiceLimit = 0;
+    float minInterval = 0;
 
     void Play();
     // Starts `clip` once on top of whatever this source is already playing (nothing is stopped
-    // or replaced), at volume * volumeScale.
+    // or replaced), at volume * volumeScale, unless the clip is at its limits.
     void PlayOneShot(const std::string& clipName, float volumeScale);
     void PlayOneShot(const std::string& clipName) { PlayOneShot(clipName, 1.0f); }
     void PlayOneShot(const AudioClip& audioClip, float volumeScale = 1.0f);
+
+  private:
+    VoiceLimiter limiter_;
 };
 
 }  // namespace hl

@@ -12,6 +12,8 @@ void RegisterAudioTypes(TypeRegistry& registry) {
         .Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume)
         .Field("mute", &AudioSource::mute)
+        .Field("voiceLimit", &AudioSource::voiceLimit)
+        .Field("minInterval", &AudioSource::minInterval)
         .Method("Play", &AudioSource::Play)
         .Method("PlayOneShot", static_cast<OneShot>(&AudioSource::PlayOneShot))
         .Method("PlayOneShot", static_cast<OneShotScaled>(&AudioSource::PlayOneShot));

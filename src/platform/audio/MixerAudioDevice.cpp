@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 
 namespace hl {
 
@@ -51,8 +53,8 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
 
 MixerAudioDevice::~MixerAudioDevice() {
     Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [key, sound] : sounds_)
+        if (sound.chunk) Mix_FreeChunk(sound.chunk);  // the samples stay ours
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -61,17 +63,42 @@ int MixerAudioDevice::playing() const {
     return Mix_Playing(-1);
 }
 
-void MixerAudioDevice::Play(const AudioClip& clip, float volume) {
-    if (clip.path.empty()) return;  // made in memory: nothing for the mixer to read
-    auto it = chunks_.find(clip.path);
-    if (it == chunks_.end()) {
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(clip.path.c_str(), "rb"), 1);
-        if (!chunk)
-            Log::Warning("audio: " + clip.path + ": the mixer cannot decode it: " + Mix_GetError());
-        it = chunks_.emplace(clip.path, chunk).first;
+// The clip's samples, already read and decoded by AudioClip, converted to the mixer's format:
+// each file is read once.
+MixerAudioDevice::Sound MixerAudioDevice::Convert(const AudioClip& clip) {
+    Sound sound;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (clip.samples.empty() || Mix_QuerySpec(&rate, &format, &channels) == 0) return sound;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
+                          format, static_cast<Uint8>(channels), rate) < 0) {
+        Log::Warning("audio: " + clip.name + ": the mixer cannot play its format: " +
+                     SDL_GetError());
+        return sound;
     }
-    if (!it->second) return;
-    const int channel = Mix_PlayChannel(-1, it->second, 0);
+    const size_t bytes = clip.samples.size() * sizeof(int16_t);
+    sound.pcm.assign(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)), 0);
+    std::memcpy(sound.pcm.data(), clip.samples.data(), bytes);
+    cvt.buf = sound.pcm.data();
+    cvt.len = static_cast<int>(bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        Log::Warning("audio: " + clip.name + ": cannot convert it for the mixer: " +
+                     SDL_GetError());
+        sound.pcm.clear();
+        return sound;
+    }
+    sound.pcm.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes);
+    sound.chunk = Mix_QuickLoad_RAW(sound.pcm.data(), static_cast<Uint32>(sound.pcm.size()));
+    return sound;
+}
+
+void MixerAudioDevice::Play(const AudioClip& clip, float volume) {
+    const std::string& key = clip.path.empty() ? clip.name : clip.path;
+    auto it = sounds_.find(key);
+    if (it == sounds_.end()) it = sounds_.emplace(key, Convert(clip)).first;
+    if (!it->second.chunk) return;
+    const int channel = Mix_PlayChannel(-1, it->second.chunk, 0);
     if (channel < 0) return;  // every channel busy
     Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
 }

@@ -1,10 +1,12 @@
 #pragma once
-// Sound through SDL2_mixer, for the window. Each clip is decoded once from its WAV file and then
-// played on a free mixer channel, so one-shots overlap up to kChannels at a time (beyond that a
+// Sound through SDL2_mixer, for the window. Each clip's samples (read once, by AudioClip) are
+// converted once to the mixer's format and then played on a free mixer channel, so one-shots overlap up to kChannels at a time (beyond that a
 // play is dropped: a missing effect is better than a cut one).
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioDevice.h"
 
@@ -29,7 +31,13 @@ class MixerAudioDevice final : public AudioDevice {
   private:
     MixerAudioDevice() = default;
 
-    std::map<std::string, Mix_Chunk*> chunks_;  // by file path; null: could not be decoded
+    struct Sound {
+        Mix_Chunk* chunk = nullptr;  // null: the mixer cannot play it
+        std::vector<uint8_t> pcm;    // in the mixer's format; the chunk points into it
+    };
+    static Sound Convert(const AudioClip& clip);
+
+    std::map<std::string, Sound> sounds_;  // by file path, or name for clips made in memory
 };
 
 }  // namespace hl

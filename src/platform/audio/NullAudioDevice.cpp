@@ -2,13 +2,13 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Time.h"
-#include "platform/services/EventsLog.h"
 
 namespace hl {
 
 void NullAudioDevice::Play(const AudioClip& clip, float volume) {
+    if (plays_.size() >= kKeptPlays) plays_.pop_front();
     plays_.push_back({clip.name, volume, Time::timeD, Time::frameCount, clip.length()});
-    if (log_) log_->Write("audio", Json{{"clip", clip.name}, {"volume", volume}});
+    if (onPlay_) onPlay_(clip.name, volume);
 }
 
 int NullAudioDevice::VoicesAt(double t) const {

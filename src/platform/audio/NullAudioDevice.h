@@ -1,19 +1,25 @@
 #pragma once
-// The headless audio device: plays nothing, remembers every play (for tests) and, given an
-// events log, writes {"service": "audio", "clip": "shot", "volume": 1.0} per play.
+// The headless audio device: plays nothing, remembers the latest plays (for tests) and tells
+// `onPlay` of each (the services host writes {"service": "audio", "clip": "shot", "volume": 1.0}).
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/audio/AudioDevice.h"
 
 namespace hl {
 
-class EventsLog;
-
 class NullAudioDevice final : public AudioDevice {
   public:
-    explicit NullAudioDevice(EventsLog* log = nullptr) : log_(log) {}
+    // Plays remembered: the oldest are forgotten beyond this, so a long headless session does
+    // not grow with every shot it fires.
+    static constexpr size_t kKeptPlays = 4096;
+
+    using PlayListener = std::function<void(const std::string& clip, float volume)>;
+    explicit NullAudioDevice(PlayListener onPlay = {}) : onPlay_(std::move(onPlay)) {}
 
     struct Played {
         std::string clip;
@@ -25,13 +31,13 @@ class NullAudioDevice final : public AudioDevice {
 
     void Play(const AudioClip& clip, float volume) override;
 
-    const std::vector<Played>& plays() const { return plays_; }
+    const std::deque<Played>& plays() const { return plays_; }
     // How many plays sound at game time `t` (started at or before it and not yet over).
     int VoicesAt(double t) const;
 
   private:
-    EventsLog* log_;
-    std::vector<Played> plays_;
+    PlayListener onPlay_;
+    std::deque<Played> plays_;
 };
 
 }  // namespace hl

@@ -23,4 +23,15 @@ void EventList::Invoke() const {
     }
 }
 
+void EventCall::InvokeWith(const Arg& value, FieldKind kind) const {
+    GameObject* go = target.get();
+    Component* c = go ? go->GetComponent(component) : nullptr;
+    if (!c || !c->type()) return;
+    for (const MethodInfo* m : c->type()->FindMethods(method)) {
+        if (m->params.size() != 1 || m->params[0]->kind != kind) continue;
+        m->invoke(*c, {value});
+        return;
+    }
+}
+
 }  // namespace hl

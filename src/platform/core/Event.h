@@ -17,6 +17,10 @@ struct EventCall {
     std::string method;
     bool hasArgument = false;
     Arg argument;
+
+    // Calls the method with `value` as its one argument, of `kind`, in place of the written
+    // one: a slider's new value, a callback's result. A missing target is skipped.
+    void InvokeWith(const Arg& value, FieldKind kind) const;
 };
 
 struct EventList {

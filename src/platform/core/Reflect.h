@@ -8,12 +8,21 @@
 //
 // Field types: bool, int, float, std::string, Vector2/3/4, Quaternion, Color, registered enums,
 // ObjectRef<GameObject | Transform | component>, EventList, and std::vector / std::array of these.
+// A static member may be registered as a field too: every component of the type shows it.
+//
+// Methods may be members or static functions. Parameters: bool, int, float, std::string,
+// Vector3, registered enums, object pointers and ObjectRefs, std::vector of these, structs with a
+// RecordParam specialisation, and std::function<void(V)> callbacks. A method returning Routine is
+// started on its component; any other result is handed back to the caller.
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -42,6 +51,12 @@ template <class T>
 struct IsRef<ObjectRef<T>> : std::true_type {
     using Target = T;
 };
+template <class T>
+struct IsCallback : std::false_type {};
+template <class V>
+struct IsCallback<std::function<void(V)>> : std::true_type {
+    using Value = std::remove_cvref_t<V>;
+};
 
 template <class T>
 Object* OnObject(GameObject& go) {
@@ -69,6 +84,16 @@ template <class T>
 FieldType MakeFieldType();
 
 }  // namespace detail
+
+// A struct passed whole to a method: specialise with
+//   static std::vector<RecordMember> Members();  // in the order From reads them
+//   static T From(const Arg& a);                  // a.items[i] is member i
+template <class T>
+struct RecordParam;
+template <class T>
+concept IsRecordParam = requires {
+    RecordParam<T>::Members();
+};
 
 // The shared description of a C++ field type.
 template <class T>
@@ -110,6 +135,12 @@ FieldType MakeFieldType() {
         t.enumType = typeid(T);
     } else if constexpr (IsRef<T>::value) {
         t = MakeRefType<typename IsRef<T>::Target>();
+    } else if constexpr (IsRecordParam<T>) {
+        t.kind = FieldKind::Record;
+        t.members = RecordParam<T>::Members();
+    } else if constexpr (IsCallback<T>::value) {
+        t.kind = FieldKind::Callback;
+        t.element = &FieldTypeOf<typename IsCallback<T>::Value>();
     } else if constexpr (std::is_pointer_v<T>) {
         // Method parameters: GameObject*, Transform* or a component pointer.
         t = MakeRefType<std::remove_cv_t<std::remove_pointer_t<T>>>();
@@ -135,6 +166,33 @@ FieldType MakeFieldType() {
     return t;
 }
 
+// A value as an Arg: for results and for the value passed to a callback.
+template <class T>
+Arg ToArg(const T& value) {
+    Arg a;
+    if constexpr (std::is_same_v<T, bool>)
+        a.b = value;
+    else if constexpr (std::is_same_v<T, int>)
+        a.i = value;
+    else if constexpr (std::is_same_v<T, float>)
+        a.f = value;
+    else if constexpr (std::is_same_v<T, std::string>)
+        a.s = value;
+    else if constexpr (std::is_same_v<T, Vector3>) {
+        a.v[0] = value.x;
+        a.v[1] = value.y;
+        a.v[2] = value.z;
+    } else if constexpr (std::is_enum_v<T>)
+        a.i = static_cast<int>(value);
+    else if constexpr (std::is_pointer_v<T>)
+        a.ref = ObjectRefBase(value);
+    else if constexpr (IsRef<T>::value)
+        a.ref = value;
+    else
+        static_assert(sizeof(T) == 0, "this type cannot be returned to data");
+    return a;
+}
+
 template <class P>
 decltype(auto) ArgAs(const Arg& a) {
     using T = std::remove_cvref_t<P>;
@@ -146,17 +204,56 @@ decltype(auto) ArgAs(const Arg& a) {
         return a.f;
     else if constexpr (std::is_same_v<T, std::string>)
         return (a.s);
+    else if constexpr (std::is_same_v<T, Vector3>)
+        return Vector3(a.v[0], a.v[1], a.v[2]);
     else if constexpr (std::is_enum_v<T>)
         return static_cast<T>(a.i);
     else if constexpr (std::is_pointer_v<T>)
         return static_cast<T>(a.ref.GetObject());
-    else
+    else if constexpr (IsRef<T>::value)
+        return T(static_cast<typename IsRef<T>::Target*>(a.ref.GetObject()));
+    else if constexpr (IsVector<T>::value) {
+        T out;
+        out.reserve(a.items.size());
+        for (const Arg& item : a.items) out.push_back(ArgAs<typename T::value_type>(item));
+        return out;
+    } else if constexpr (IsRecordParam<T>)
+        return RecordParam<T>::From(a);
+    else if constexpr (IsCallback<T>::value) {
+        using V = typename IsCallback<T>::Value;
+        std::shared_ptr<const EventCall> call = a.call;
+        return T([call](V value) {
+            if (call) call->InvokeWith(ToArg<V>(value), FieldTypeOf<V>().kind);
+        });
+    } else
         static_assert(sizeof(T) == 0, "this parameter type cannot be called from data");
 }
 
-template <class C, class B, class R, class... A, size_t... I>
-void CallWith(C& c, R (B::*m)(A...), const std::vector<Arg>& args, std::index_sequence<I...>) {
-    (c.*m)(ArgAs<A>(args[I])...);
+// Runs a call of a method returning R: a routine starts on the component, a value comes back.
+template <class R, class Call>
+Arg Finish(Component& c, Call&& call) {
+    if constexpr (std::is_void_v<R>) {
+        call();
+        return {};
+    } else if constexpr (std::is_same_v<R, Routine>) {
+        c.StartRoutine(call());
+        return {};
+    } else {
+        return ToArg<std::remove_cvref_t<R>>(call());
+    }
+}
+
+template <class R, class... A, class F, size_t... I>
+Arg CallWith(Component& c, F&& f, const std::vector<Arg>& args, std::index_sequence<I...>) {
+    return Finish<R>(c, [&]() -> R { return f(ArgAs<A>(args[I])...); });
+}
+
+template <class R>
+void DescribeResult(MethodInfo& m) {
+    if constexpr (std::is_same_v<R, Routine>)
+        m.isRoutine = true;
+    else if constexpr (!std::is_void_v<R>)
+        m.result = &FieldTypeOf<std::remove_cvref_t<R>>();
 }
 
 }  // namespace detail
@@ -183,21 +280,49 @@ public:
         return *this;
     }
 
+    // A static member shared by every component of the type.
+    template <class M>
+    TypeBuilder& Field(std::string name, M* shared) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = &FieldTypeOf<M>();
+        f.ptr = [shared](Component&) -> void* { return shared; };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     template <class R, class B, class... A>
     TypeBuilder& Method(std::string name, R (B::*method)(A...)) {
         static_assert(std::is_base_of_v<B, T>, "the method must belong to the type or a base");
+        return Add<R, A...>(std::move(name), [method](Component& c, auto&&... a) -> R {
+            return (static_cast<T&>(c).*method)(std::forward<decltype(a)>(a)...);
+        });
+    }
+
+    // A static function, called on behalf of any component of the type.
+    template <class R, class... A>
+    TypeBuilder& Method(std::string name, R (*function)(A...)) {
+        return Add<R, A...>(std::move(name), [function](Component&, auto&&... a) -> R {
+            return function(std::forward<decltype(a)>(a)...);
+        });
+    }
+
+private:
+    template <class R, class... A, class F>
+    TypeBuilder& Add(std::string name, F call) {
         MethodInfo m;
         m.name = std::move(name);
         m.params = {&FieldTypeOf<std::remove_cvref_t<A>>()...};
-        m.invoke = [method](Component& c, const std::vector<Arg>& args) {
-            if (args.size() < sizeof...(A)) return;
-            detail::CallWith(static_cast<T&>(c), method, args, std::index_sequence_for<A...>{});
+        detail::DescribeResult<R>(m);
+        m.invoke = [call](Component& c, const std::vector<Arg>& args) -> Arg {
+            if (args.size() < sizeof...(A)) return {};
+            auto bound = [&](auto&&... a) -> R { return call(c, std::forward<decltype(a)>(a)...); };
+            return detail::CallWith<R, A...>(c, bound, args, std::index_sequence_for<A...>{});
         };
         info_.methods.push_back(std::move(m));
         return *this;
     }
 
-private:
     TypeInfo& info_;
 };
 

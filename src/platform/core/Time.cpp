@@ -8,6 +8,7 @@ void Time::Reset() {
     time = unscaledTime = 0;
     frameCount = 0;
     timeD = unscaledTimeD = 0;
+    presentInterval = 0;
 }
 
 }  // namespace hl

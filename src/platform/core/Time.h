@@ -15,6 +15,9 @@ struct Time {
     // Double-precision clocks for scheduling, so long runs do not drift.
     static inline double timeD = 0;
     static inline double unscaledTimeD = 0;
+    // Real seconds between the last two frames a window presented, whatever the frame time the
+    // scene was stepped with; 0 where nothing is presented (headless). Set by the host.
+    static inline double presentInterval = 0;
 
     static void Reset();
 };

@@ -17,8 +17,35 @@ namespace hl {
 
 class Component;
 class GameObject;
+struct EventCall;
+struct FieldType;
 
-enum class FieldKind { Bool, Int, Real, Text, Vec2, Vec3, Vec4, Quat, Color, Enum, Ref, List, Array, Event };
+// Record and Callback occur only as method parameters: a record is a struct passed whole (a
+// JSON object of its members), a callback a method called back with one value.
+enum class FieldKind {
+    Bool,
+    Int,
+    Real,
+    Text,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Color,
+    Enum,
+    Ref,
+    List,
+    Array,
+    Event,
+    Record,
+    Callback
+};
+
+struct RecordMember {
+    std::string name;
+    const FieldType* type = nullptr;
+    bool optional = false;
+};
 
 struct EnumInfo {
     std::string name;
@@ -47,6 +74,8 @@ struct FieldType {
     void (*resize)(void*, size_t) = nullptr;
     void* (*at)(void*, size_t) = nullptr;
     size_t fixedSize = 0;
+    // Record: its members, in order. Callback: `element` is the type of the value passed back.
+    std::vector<RecordMember> members;
 };
 
 struct FieldInfo {
@@ -55,19 +84,27 @@ struct FieldInfo {
     std::function<void*(Component&)> ptr;
 };
 
-// One argument of a method call; the member read depends on the parameter's kind.
+// One argument of a method call, or its result; the member read depends on the kind.
 struct Arg {
     bool b = false;
     int i = 0;
     float f = 0;
+    float v[3] = {0, 0, 0};  // Vec3
     std::string s;
     ObjectRefBase ref;
+    std::vector<Arg> items;                 // List: the elements; Record: one per member, in order
+    bool given = true;                      // false for an optional record member left out
+    std::shared_ptr<const EventCall> call;  // Callback: the method called back
 };
 
 struct MethodInfo {
     std::string name;
     std::vector<const FieldType*> params;
-    std::function<void(Component&, const std::vector<Arg>&)> invoke;
+    // What the method returns: null when nothing, or when it is a routine (which the call
+    // starts on its component).
+    const FieldType* result = nullptr;
+    bool isRoutine = false;
+    std::function<Arg(Component&, const std::vector<Arg>&)> invoke;
 };
 
 struct TypeInfo {

@@ -13,7 +13,10 @@ bool ArgFromJson(const FieldType& param, const Json& j, const RefResolver& resol
     error.clear();
     FieldReader reader(resolveRef, pointer, error);
     Arg a;
-    if (!reader.Argument(param, j, a)) return false;
+    if (!reader.Argument(param, j, a)) {
+        if (!pointer.empty()) error = pointer + ": " + error;  // a member or an element
+        return false;
+    }
     out = std::move(a);
     return true;
 }
@@ -30,8 +33,16 @@ Json ArgToJson(const FieldType& param, const Arg& arg) {
             return ValidUtf8(arg.s);
         case FieldKind::Enum:
             return FieldToJson(param, &arg.i);
+        case FieldKind::Vec3:
+            return Json::array(
+                {FloatToJson(arg.v[0]), FloatToJson(arg.v[1]), FloatToJson(arg.v[2])});
         case FieldKind::Ref:
             return RefToJson(arg.ref.GetObject());
+        case FieldKind::List: {
+            Json out = Json::array();
+            for (const Arg& item : arg.items) out.push_back(ArgToJson(*param.element, item));
+            return out;
+        }
         default:
             return nullptr;
     }

@@ -117,6 +117,9 @@ Json FieldToJson(const FieldType& t, const void* v) {
             }
             return out;
         }
+        case FieldKind::Record:  // parameters only, never fields
+        case FieldKind::Callback:
+            break;
     }
     return nullptr;
 }

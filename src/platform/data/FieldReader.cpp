@@ -172,6 +172,9 @@ bool FieldReader::Value(const FieldType& t, void* v, const Json& j) {
             return Elements(t, v, j);
         case FieldKind::Event:
             return Calls(v, j);
+        case FieldKind::Record:  // parameters only, never fields
+        case FieldKind::Callback:
+            break;
     }
     return Fail("this field kind cannot be read from data");
 }
@@ -188,15 +191,59 @@ bool FieldReader::Argument(const FieldType& t, const Json& j, Arg& a) {
             return Value(t, &a.s, j);
         case FieldKind::Enum:
             return EnumValue(t, j, a.i);
+        case FieldKind::Vec3:
+            return Floats(a.v, j, 3, "");
         case FieldKind::Ref: {
             Object* o = nullptr;
             if (!Target(t, j, o)) return false;
             a.ref = ObjectRefBase(o);
             return true;
         }
+        case FieldKind::List: {
+            if (!j.is_array()) return Fail("expected an array, got " + DescribeJson(j));
+            std::vector<Arg> items(j.size());
+            for (size_t i = 0; i < j.size(); ++i)
+                if (!Argument(*t.element, j[i], items[i])) return Below(PointerIndex(i));
+            a.items = std::move(items);
+            return true;
+        }
+        case FieldKind::Record:
+            return Record(t, j, a);
+        case FieldKind::Callback: {
+            auto call = std::make_shared<EventCall>();
+            if (!Call(j, *call, t.element)) return false;
+            a.call = std::move(call);
+            return true;
+        }
         default:
             return Fail("a parameter of this kind cannot be given in data");
     }
+}
+
+bool FieldReader::Record(const FieldType& t, const Json& j, Arg& a) {
+    std::string names;
+    for (const RecordMember& m : t.members) names += (names.empty() ? "" : ", ") + m.name;
+    if (!j.is_object()) return Fail("expected an object of " + names + ", got " + DescribeJson(j));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        for (const RecordMember& m : t.members) known |= m.name == it.key();
+        if (!known)
+            return FailAt(PointerKey(it.key()),
+                          "unknown key " + Quote(it.key()) + " (expected " + names + ")");
+    }
+    std::vector<Arg> items(t.members.size());
+    for (size_t i = 0; i < t.members.size(); ++i) {
+        const RecordMember& m = t.members[i];
+        const auto value = j.find(m.name);
+        if (value == j.end()) {
+            if (!m.optional) return Fail("missing " + Quote(m.name));
+            items[i].given = false;
+            continue;
+        }
+        if (!Argument(*m.type, *value, items[i])) return Below(PointerKey(m.name));
+    }
+    a.items = std::move(items);
+    return true;
 }
 
 bool FieldReader::Floats(float* out, const Json& j, size_t n, const char* what) {
@@ -281,13 +328,13 @@ bool FieldReader::Calls(void* v, const Json& j) {
     return true;
 }
 
-bool FieldReader::Call(const Json& j, EventCall& call) {
+bool FieldReader::Call(const Json& j, EventCall& call, const FieldType* passed) {
     if (!j.is_object())
         return Fail("expected a call {\"object\", \"component\", \"method\"}, got " +
                     DescribeJson(j));
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "object" && it.key() != "component" && it.key() != "method" &&
-            it.key() != "argument")
+            (it.key() != "argument" || passed))
             return FailAt(PointerKey(it.key()), "unknown key " + Quote(it.key()) + " of a call");
     const auto obj = j.find("object"), comp = j.find("component"), meth = j.find("method");
     if (obj == j.end()) return Fail("missing \"object\"");
@@ -313,6 +360,16 @@ bool FieldReader::Call(const Json& j, EventCall& call) {
     const auto methods = type->FindMethods(name);
     if (methods.empty())
         return FailAt("/method", "unknown method " + Quote(name) + " of " + typeName);
+    call.target = go;
+    call.component = typeName;
+    call.method = name;
+    if (passed) {  // a callback: the method takes the value passed back
+        for (const MethodInfo* candidate : methods)
+            if (candidate->params.size() == 1 && candidate->params[0]->kind == passed->kind)
+                return true;
+        return FailAt("/method", "method " + Quote(name) + " of " + typeName +
+                                     " does not take the one value called back");
+    }
     const auto arg = j.find("argument");
     const size_t argc = arg != j.end() ? 1 : 0;
     const MethodInfo* m = nullptr;
@@ -329,9 +386,6 @@ bool FieldReader::Call(const Json& j, EventCall& call) {
                                               : "takes more than the one argument of a call";
         return FailAt("/method", "method " + Quote(name) + " of " + typeName + " " + why);
     }
-    call.target = go;
-    call.component = typeName;
-    call.method = name;
     call.hasArgument = argc == 1;
     if (argc && !Argument(*m->params[0], *arg, call.argument)) return Below("/argument");
     return true;

@@ -24,7 +24,8 @@ class FieldReader {
     // Stores into v unless v is null (then it only checks). A failure may leave v partly
     // written: check first when that matters.
     bool Value(const FieldType& t, void* v, const Json& j);
-    // One argument of a method parameter (Bool, Int, Real, Text, Enum, Ref).
+    // One argument of a method parameter (Bool, Int, Real, Text, Vec3, Enum, Ref, a List of
+    // these, a Record as an object of its members, a Callback as a call without "argument").
     bool Argument(const FieldType& t, const Json& j, Arg& a);
 
   private:
@@ -39,7 +40,9 @@ class FieldReader {
     bool Target(const FieldType& t, const Json& j, Object*& out);
     bool Elements(const FieldType& t, void* v, const Json& j);
     bool Calls(void* v, const Json& j);
-    bool Call(const Json& j, EventCall& call);
+    // With `passed`, a callback: its method takes one value of that type instead of an argument.
+    bool Call(const Json& j, EventCall& call, const FieldType* passed = nullptr);
+    bool Record(const FieldType& t, const Json& j, Arg& a);
 
     const RefResolver& resolve_;
     std::string& pointer_;

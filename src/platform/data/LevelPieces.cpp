@@ -33,7 +33,7 @@ struct PieceRule {
 const std::vector<PieceRule>& Rules() {
     static const std::vector<PieceRule> rules = {
         {"pit",
-         {{"lava", "LavaPit"}, {"spike", "SpikePit"}},
+         {{"lava", "LavaPit"}, {"spike", "SpikePit"}, {"sliding-spike", "SlidingSpikePit"}},
          0,
          0,
          17,

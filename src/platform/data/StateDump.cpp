@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/data/FieldJson.h"
 
@@ -26,14 +27,23 @@ Json DumpState(const Scene& scene) {
             components[ValidUtf8(key)] = std::move(fields);
         }
         const Vector3 p = go.transform().position();
+        const Vector3 s = go.transform().localScale();
         objects.push_back({{"path", ValidUtf8(go.Path())},
                            {"active", go.activeSelf()},
                            {"tag", ValidUtf8(go.tag)},
                            {"layer", go.layer},
                            {"position", {FloatToJson(p.x), FloatToJson(p.y), FloatToJson(p.z)}},
+                           {"scale", {FloatToJson(s.x), FloatToJson(s.y), FloatToJson(s.z)}},
                            {"components", std::move(components)}});
     });
-    return {{"frame", scene.frame()}, {"time", Time::timeD}, {"objects", std::move(objects)}};
+    // What the game asked of the device: no object holds it.
+    const Json application = {{"targetFrameRate", Application::targetFrameRate},
+                              {"neverSleep", Application::neverSleep},
+                              {"releasedAssetsCount", Application::releasedAssetsCount}};
+    return {{"frame", scene.frame()},
+            {"time", Time::timeD},
+            {"application", application},
+            {"objects", std::move(objects)}};
 }
 
 }  // namespace hl

@@ -21,7 +21,7 @@ struct NavAgentState {
     std::vector<Vector3> corners;  // what is left to walk, the start excluded
     size_t corner = 0;             // the corner walked to
     float blockedTime = 0;         // seconds the agent has made much less way than it asked
-    int crowdIndex = -1;           // its agent in the DetourCrowd comparison mode
+    int driverIndex = -1;          // its index in an outside driver (NavAgentDriver)
 };
 
 }  // namespace hl

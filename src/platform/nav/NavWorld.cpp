@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Time.h"
-#include "platform/nav/DetourCrowdDriver.h"
+#include "platform/nav/NavAgentDriver.h"
 #include "platform/nav/NavGround.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -32,10 +32,10 @@ void NavWorld::SetMesh(std::unique_ptr<NavMesh> mesh) {
         NavAgentState& st = a->state();
         st.located = false;
         st.targetPoly = 0;
-        st.crowdIndex = -1;
+        st.driverIndex = -1;
         if (a->hasPath) st.requested = true;
     }
-    if (crowd_) crowd_ = std::make_unique<DetourCrowdDriver>();
+    if (driver_) driver_->Reset();
     mesh_ = std::move(mesh);
 }
 
@@ -98,21 +98,21 @@ bool NavWorld::SamplePosition(const Vector3& p, float maxDistance, Vector3& out)
     return true;
 }
 
-void NavWorld::UseDetourCrowd(bool on) {
-    if (on == usesDetourCrowd()) return;
+void NavWorld::UseDriver(std::unique_ptr<NavAgentDriver> driver) {
+    if (!driver && !driver_) return;
     for (NavMeshAgent* a : agents_) {
-        if (crowd_) crowd_->Remove(*a);
+        if (driver_) driver_->Remove(*a);
         a->velocity = Vector3(0, 0, 0);
         if (a->hasPath) a->state().requested = true;
     }
-    crowd_ = on ? std::make_unique<DetourCrowdDriver>() : nullptr;
+    driver_ = std::move(driver);
 }
 
 void NavWorld::StepAgents(float dt) {
     NavMesh* m = mesh();
     if (!m || agents_.empty() || !(dt > 0)) return;
-    if (crowd_)
-        crowd_->Step(*m, queryExtents, agents_, dt);
+    if (driver_)
+        driver_->Step(*m, queryExtents, agents_, dt);
     else
         steering_->Step(*m, queryExtents, agents_, dt);
 }
@@ -127,7 +127,7 @@ void NavWorld::Clear(Scene&) {
     grounds_.clear();
     obstacles_.clear();
     sourcesChanged_ = false;
-    if (crowd_) crowd_ = std::make_unique<DetourCrowdDriver>();
+    if (driver_) driver_->Reset();
     mesh_.reset();
     error_.clear();
 }
@@ -137,7 +137,7 @@ void NavWorld::AddAgent(NavMeshAgent& agent) {
     if (st.slot >= 0) return;
     st.slot = static_cast<int>(agents_.size());
     st.located = false;
-    st.crowdIndex = -1;
+    st.driverIndex = -1;
     agents_.push_back(&agent);
 }
 
@@ -146,7 +146,7 @@ void NavWorld::RemoveAgent(NavMeshAgent& agent) {
     if (st.slot < 0 || st.slot >= static_cast<int>(agents_.size()) ||
         agents_[static_cast<size_t>(st.slot)] != &agent)
         return;
-    if (crowd_) crowd_->Remove(agent);
+    if (driver_) driver_->Remove(agent);
     agents_[static_cast<size_t>(st.slot)] = agents_.back();
     agents_[static_cast<size_t>(st.slot)]->state().slot = st.slot;
     agents_.pop_back();

@@ -23,7 +23,7 @@ class NavMeshAgent;
 class NavGround;
 class NavObstacle;
 class NavSteering;
-class DetourCrowdDriver;
+class NavAgentDriver;
 
 class NavWorld final : public SceneSystem {
   public:
@@ -53,11 +53,10 @@ class NavWorld final : public SceneSystem {
     // The mesh point nearest to p, if one lies within maxDistance.
     bool SamplePosition(const Vector3& p, float maxDistance, Vector3& out);
 
-    // Runs the agents on DetourCrowd (with its obstacle avoidance) instead of our own steering:
-    // a yardstick for the benchmark. Agents keep their state across a switch except their
-    // velocity.
-    void UseDetourCrowd(bool on);
-    bool usesDetourCrowd() const { return crowd_ != nullptr; }
+    // Runs the agents on `driver` instead of our own steering (null: our steering again); the
+    // benchmarks' yardstick. Agents keep their state across a switch except their velocity.
+    void UseDriver(std::unique_ptr<NavAgentDriver> driver);
+    bool usesOwnSteering() const { return driver_ == nullptr; }
     size_t agentCount() const { return agents_.size(); }
     // One navigation step of every enabled agent (the navigation phase calls it).
     void StepAgents(float dt);
@@ -89,7 +88,7 @@ class NavWorld final : public SceneSystem {
     std::vector<ObjectRef<NavObstacle>> obstacles_;
     bool sourcesChanged_ = false;
     std::unique_ptr<NavSteering> steering_;
-    std::unique_ptr<DetourCrowdDriver> crowd_;
+    std::unique_ptr<NavAgentDriver> driver_;
 };
 
 }  // namespace hl

@@ -8,7 +8,7 @@
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/core/Scene.h"
 #include "platform/services/EventsLog.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/LocalAttribution.h"
@@ -122,7 +122,9 @@ std::unique_ptr<ServiceHost> StartServices(const ServiceOptions& options, std::s
     if (!options.headless) host->audio_ = MixerAudioDevice::Open(audioError);
     if (!host->audio_) {
         if (!audioError.empty()) Log::Warning(audioError + "; playing without sound");
-        auto null = std::make_unique<NullAudioDevice>(&log);
+        auto null = std::make_unique<NullAudioDevice>([&log](const std::string& clip, float volume) {
+            log.Write("audio", Json{{"clip", clip}, {"volume", volume}});
+        });
         host->nullAudio_ = null.get();
         host->audio_ = std::move(null);
     }

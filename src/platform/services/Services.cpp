@@ -1,6 +1,10 @@
 #include "platform/services/Services.h"
 
 #include <atomic>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/services/EventsLog.h"
 
 namespace hl {
 
@@ -70,6 +74,12 @@ std::atomic<const RemoteConfig*> remoteConfig{&emptyRemoteConfig};
 std::atomic<const ServiceConfig*> config{&emptyConfig};
 std::atomic<EventsLog*> events{nullptr};
 
+// Log lines also go to the events log while one is installed.
+void LogToEvents(std::string_view level, std::string_view message) {
+    if (EventsLog* log = hl::events.load())
+        log->Write("log", Json{{"level", std::string(level)}, {"message", std::string(message)}});
+}
+
 }  // namespace
 
 AdService& Services::ads() {
@@ -106,6 +116,7 @@ void Services::Install(const Set& s) {
     hl::remoteConfig = s.remoteConfig ? s.remoteConfig : &emptyRemoteConfig;
     hl::config = s.config ? s.config : &emptyConfig;
     hl::events = s.events;
+    Log::SetSink(s.events ? &LogToEvents : nullptr);
 }
 
 const char* AdFormatName(AdFormat format) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,17 +31,22 @@ class KeyValueStore {
 
     // Each write is its own transaction, on disk when it returns. A write replaces the key's
     // value and type. false when the write failed (disk full, read-only, locked); the message is
-    // then in LastError() and the stored value is unchanged. SetFloat refuses NaN and infinities.
+    // then in LastError(), and the new value still reads back and is counted in UnsavedCount()
+    // until a later attempt saves it. SetFloat refuses NaN and infinities: a refused value is
+    // not kept.
     virtual bool SetInt(std::string_view key, int value) = 0;
     virtual bool SetFloat(std::string_view key, float value) = 0;
     virtual bool SetString(std::string_view key, std::string_view value) = 0;
     // true when the key is absent afterwards (whether or not it was there).
     virtual bool DeleteKey(std::string_view key) = 0;
-    // Folds the write-ahead log into the main file; a failure is reported in LastError().
+    // Tries the unsaved values again, then folds the write-ahead log into the main file; a
+    // failure is reported in LastError().
     virtual void Save() = 0;
+    // Values written but not yet on disk (their writes failed and no retry has succeeded).
+    virtual size_t UnsavedCount() const = 0;
     // Every entry, sorted by key (byte order).
     virtual std::vector<Entry> Entries() const = 0;
-    // The message of the last failed operation; empty after a successful one.
+    // The message of the last failed attempt; empty after a successful one.
     virtual std::string LastError() const = 0;
 };
 

@@ -23,6 +23,7 @@ class MemoryStore final : public KeyValueStore {
     bool SetString(std::string_view key, std::string_view value) override;
     bool DeleteKey(std::string_view key) override;
     void Save() override {}
+    size_t UnsavedCount() const override { return 0; }
     std::vector<Entry> Entries() const override;
     std::string LastError() const override { return lastError_; }
 

@@ -48,4 +48,8 @@ void SaveStore::Save() {
     if (current) current->Save();
 }
 
+size_t SaveStore::UnsavedCount() {
+    return current ? current->UnsavedCount() : 0;
+}
+
 }  // namespace hl

@@ -24,6 +24,8 @@ class SaveStore {
     static bool SetString(std::string_view key, std::string_view value);
     static bool DeleteKey(std::string_view key);
     static void Save();
+    // 0 with no store installed.
+    static size_t UnsavedCount();
 };
 
 // Installs a store for a scope and, whatever way the scope ends, saves and uninstalls it before

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,17 @@ Verdict FromError(sqlite3* db, int rc) {
                              ? Verdict::Kind::Damaged
                              : Verdict::Kind::Unreadable;
     return {kind, sqlite3_errmsg(db)};
+}
+
+// SQLite's message, with the system's reason where SQLite's own is vague ("disk I/O error").
+std::string ErrorText(sqlite3* db) {
+    std::string text = sqlite3_errmsg(db);
+    const int primary = sqlite3_errcode(db) & 0xff;
+    const int system = sqlite3_system_errno(db);
+    if ((primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN) &&
+        system != 0)
+        text += std::string(" (") + std::strerror(system) + ")";
+    return text;
 }
 
 std::string OneLine(std::string text, size_t limit = 200) {
@@ -288,11 +300,41 @@ bool Prepare(sqlite3* db, std::string& error) {
     const char* setup[] = {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", kCreateTable};
     for (const char* sql : setup) {
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            error = sqlite3_errmsg(db);
+            error = ErrorText(db);
             return false;
         }
     }
     return true;
+}
+
+// Makes an empty store at `path` under a temporary name first, in SQLite's rollback mode so that
+// no log is left beside it, and renames it into place: a kill at any moment leaves either no
+// save.db or one with its table.
+bool CreateFresh(const fs::path& path, std::string& why) {
+    const std::string temp = path.string() + ".new";
+    auto removeTemp = [&temp] {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        for (const char* suffix : kSidecars) fs::remove(temp + suffix, ignored);
+    };
+    removeTemp();  // what an earlier kill may have left
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) why = db ? ErrorText(db) : "out of memory";
+    if (sqlite3_close(db) != SQLITE_OK && ok) {
+        why = "cannot close " + temp;
+        ok = false;
+    }
+    std::error_code ec;
+    if (ok) fs::rename(temp, path, ec);
+    if (ec) {
+        why = "cannot rename " + temp + ": " + ec.message();
+        ok = false;
+    }
+    if (!ok) removeTemp();
+    return ok;
 }
 
 // Opens and reads an existing save.db. `db` stays open only when the verdict is Good.
@@ -300,11 +342,14 @@ Verdict OpenExisting(const std::string& path, sqlite3*& db, MemoryStore& cache) 
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     const std::string wal = path + "-wal";
-    // SQLite would take an empty file for a new database and drop the log beside it.
-    if (size == 0 && Exists(wal) && fs::file_size(wal, ec) > 0) {
-        return Damaged("empty file beside a non-empty write-ahead log");
+    // SQLite would take an empty file for a new database and drop any log beside it; we never
+    // leave one (see CreateFresh), so it is what is left of a save.
+    if (size == 0) {
+        return Damaged(Exists(wal) && fs::file_size(wal, ec) > 0
+                           ? "empty file beside a non-empty write-ahead log"
+                           : "empty file");
     }
-    if (size > 0 && !HasSqliteHeader(path)) return Damaged("not a SQLite database");
+    if (!HasSqliteHeader(path)) return Damaged("not a SQLite database");
 
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     Verdict verdict;
@@ -338,7 +383,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& folder, std::s
                 (ec ? ec.message() : "not a directory");
         return nullptr;
     }
-    const fs::path path = fs::path(folder) / "save.db";
+    const fs::path path = fs::path(folder) / kFileName;
     const std::string pathText = path.string();
     sqlite3* db = nullptr;
     MemoryStore cache;
@@ -369,10 +414,13 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& folder, std::s
     }
 
     std::string why;
-    if (!db && sqlite3_open_v2(pathText.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               nullptr) != SQLITE_OK) {
-        why = db ? sqlite3_errmsg(db) : "out of memory";
-    } else if (Prepare(db, why)) {
+    bool opened = db != nullptr;
+    if (!opened && CreateFresh(path, why)) {
+        opened =
+            sqlite3_open_v2(pathText.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+        if (!opened) why = db ? ErrorText(db) : "out of memory";
+    }
+    if (opened && Prepare(db, why)) {
         return std::unique_ptr<SqliteStore>(new SqliteStore(db, pathText, std::move(cache)));
     }
     sqlite3_close_v2(db);
@@ -403,8 +451,27 @@ SqliteStore::~SqliteStore() {
 }
 
 bool SqliteStore::Fail(std::string_view what) {
-    lastError_ = "store: " + path_ + ": " + std::string(what) + ": " + sqlite3_errmsg(db_);
+    failureCause_ = ErrorText(db_);
+    lastError_ = "store: " + path_ + ": " + std::string(what) + ": " + failureCause_;
+    // A failed statement normally ends its own transaction; make sure none is left open to
+    // swallow the next writes.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
+}
+
+void SqliteStore::NoteFailure(const std::string& key) {
+    if (failedBefore_) return;
+    failedBefore_ = true;
+    if (reportFirstFailure_) {
+        reportFirstFailure_("store: cannot save progress to " + path_ + ": " + failureCause_ +
+                            " (key '" + OneLine(key) + "'); the game keeps it and tries again");
+    }
+}
+
+std::vector<std::string> SqliteStore::UnsavedKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, change] : unsaved_) keys.push_back(key);
+    return keys;
 }
 
 void SqliteStore::Trace(const char* phase, uint64_t n, std::string_view kind, std::string_view key,
@@ -428,13 +495,42 @@ void SqliteStore::Trace(const char* phase, uint64_t n, std::string_view kind, st
     }
 }
 
-bool SqliteStore::Write(const Entry& entry) {
+bool SqliteStore::Apply(const std::string& key, Change change) {
+    if (change) {
+        cache_.Put(*change);
+    } else {
+        cache_.DeleteKey(key);
+    }
+    unsaved_.erase(key);  // this change replaces an unsaved one
+    // While values are unsaved, a locked file is not waited for at every write: the game
+    // would stall a second each time.
+    if (!Attempt(key, change, unsaved_.empty())) {
+        unsaved_.emplace(key, std::move(change));
+        return false;
+    }
+    RetryUnsaved(false);
+    return true;
+}
+
+bool SqliteStore::Attempt(const std::string& key, const Change& change, bool patient) {
+    sqlite3_busy_timeout(db_, patient ? kBusyTimeoutMs : 0);
     const uint64_t n = traceFd_ >= 0 ? ++traceCount_ : 0;
-    const std::string value = traceFd_ >= 0 ? ValueText(entry) : std::string();
-    if (n) Trace("try", n, TypeName(entry.type), entry.key, value);
-    const bool ok = WriteRow(entry);
-    if (n) Trace(ok ? "ok" : "fail", n, TypeName(entry.type), entry.key, value);
+    const char* kind = change ? TypeName(change->type) : "delete";
+    const std::string value = n && change ? ValueText(*change) : std::string();
+    if (n) Trace("try", n, kind, key, value);
+    const bool ok = change ? WriteRow(*change) : DeleteRow(key);
+    if (n) Trace(ok ? "ok" : "fail", n, kind, key, value);
+    if (!ok) NoteFailure(key);
     return ok;
+}
+
+void SqliteStore::RetryUnsaved(bool patient) {
+    // In key order, stopping at the first failure: its cause is most likely still there.
+    while (!unsaved_.empty()) {
+        auto first = unsaved_.begin();
+        if (!Attempt(first->first, first->second, patient)) return;
+        unsaved_.erase(first);
+    }
 }
 
 bool SqliteStore::WriteRow(const Entry& entry) {
@@ -461,13 +557,13 @@ bool SqliteStore::WriteRow(const Entry& entry) {
         return false;
     }
     sqlite3_reset(upsert_);
-    cache_.Put(entry);
     lastError_.clear();
     return true;
 }
 
 bool SqliteStore::SetInt(std::string_view key, int value) {
-    return Write({.key = std::string(key), .type = Type::Int, .intValue = value});
+    return Apply(std::string(key),
+                 Entry{.key = std::string(key), .type = Type::Int, .intValue = value});
 }
 
 bool SqliteStore::SetFloat(std::string_view key, float value) {
@@ -475,19 +571,18 @@ bool SqliteStore::SetFloat(std::string_view key, float value) {
         lastError_ = "store: key '" + OneLine(std::string(key)) + "': a real value must be finite";
         return false;
     }
-    return Write({.key = std::string(key), .type = Type::Real, .realValue = value});
+    return Apply(std::string(key),
+                 Entry{.key = std::string(key), .type = Type::Real, .realValue = value});
 }
 
 bool SqliteStore::SetString(std::string_view key, std::string_view value) {
-    return Write({.key = std::string(key), .type = Type::Text, .textValue = std::string(value)});
+    return Apply(
+        std::string(key),
+        Entry{.key = std::string(key), .type = Type::Text, .textValue = std::string(value)});
 }
 
 bool SqliteStore::DeleteKey(std::string_view key) {
-    const uint64_t n = traceFd_ >= 0 ? ++traceCount_ : 0;
-    if (n) Trace("try", n, "delete", key, "");
-    const bool ok = DeleteRow(key);
-    if (n) Trace(ok ? "ok" : "fail", n, "delete", key, "");
-    return ok;
+    return Apply(std::string(key), std::nullopt);
 }
 
 bool SqliteStore::DeleteRow(std::string_view key) {
@@ -502,18 +597,25 @@ bool SqliteStore::DeleteRow(std::string_view key) {
         return false;
     }
     sqlite3_reset(delete_);
-    cache_.DeleteKey(key);
     lastError_.clear();
     return true;
 }
 
 void SqliteStore::Save() {
-    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        Fail("cannot checkpoint");
-    } else {
-        lastError_.clear();
+    // Each checkpoint empties the log, which may give back the room that unsaved writes lacked:
+    // it goes on while the retries make progress.
+    for (size_t before = SIZE_MAX;;) {
+        RetryUnsaved(true);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+            SQLITE_OK) {
+            Fail("cannot checkpoint");
+            return;
+        }
+        if (unsaved_.empty() || unsaved_.size() >= before) break;
+        before = unsaved_.size();
     }
+    if (unsaved_.empty()) lastError_.clear();
 }
 
 }  // namespace hl

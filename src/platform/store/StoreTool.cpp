@@ -2,11 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
+#include <system_error>
 
+#include "platform/store/SaveFolderLock.h"
 #include "platform/store/SqliteStore.h"
 
 namespace hl {
@@ -96,10 +99,38 @@ int RunStoreTool(const StoreToolRequest& r, std::ostream& out, std::ostream& err
         return 2;
     }
 
+    const std::string folder = r.folder.empty() ? SqliteStore::DefaultFolder() : r.folder;
+    const std::string path = (std::filesystem::path(folder) / SqliteStore::kFileName).string();
+    std::unique_ptr<SaveFolderLock> lock;
+    if (r.action == "set" || r.action == "delete") {
+        // A running game would overwrite the change with what it holds, or lose it.
+        std::string lockError;
+        bool held = false;
+        lock = SaveFolderLock::Acquire(folder, lockError, &held);
+        if (!lock) {
+            err << "store " << r.action << ": " << lockError
+                << (held ? "; close the game first, it would overwrite the change" : "") << "\n";
+            return 2;
+        }
+    } else {
+        // Reading makes nothing: no folder, no file.
+        std::error_code ec;
+        const bool nothing =
+            !std::filesystem::exists(folder, ec) ||
+            (std::filesystem::is_directory(folder, ec) && !std::filesystem::exists(path, ec));
+        if (nothing) {
+            if (r.action == "list") {
+                out << "{}\n";
+                return 0;
+            }
+            err << "store get: no key '" << r.key << "' in " << path << " (there is no store)\n";
+            return 1;
+        }
+    }
+
     std::string notice;
     std::string error;
-    auto store = SqliteStore::Open(r.folder.empty() ? SqliteStore::DefaultFolder() : r.folder,
-                                   notice, error);
+    auto store = SqliteStore::Open(folder, notice, error);
     if (!notice.empty()) err << notice << "\n";
     if (!store) {
         err << error << "\n";

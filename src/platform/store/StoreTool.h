@@ -19,8 +19,10 @@ struct StoreToolRequest {
 };
 
 // Runs the request against the SQLite store. list and get print JSON on `out`; messages go to
-// `err`. Exit status: 0 done, 1 the key is absent or the write failed, 2 a bad request or an
-// unusable save folder. A damaged store is reported on `err` and replaced, as the game does.
+// `err`. Exit status: 0 done, 1 the key is absent or the write failed, 2 a bad request, an
+// unusable save folder, or (set and delete) a game running on the folder. list and get work
+// while a game runs and make no folder or file where there is no store. A damaged store is
+// reported on `err` and replaced, as the game does.
 int RunStoreTool(const StoreToolRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace hl

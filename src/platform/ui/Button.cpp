@@ -40,7 +40,13 @@ void Button::OnDisable() {
 }
 
 void Button::Press() {
-    if (interactable && isActiveAndEnabled()) onClick.Invoke();
+    if (!isActiveAndEnabled()) return;
+    if (!interactable) {
+        if (anyRefused) anyRefused(*this);
+        return;
+    }
+    if (anyPressed) anyPressed(*this);
+    onClick.Invoke();
 }
 
 }  // namespace hl

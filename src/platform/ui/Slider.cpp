@@ -10,27 +10,6 @@
 
 namespace hl {
 
-namespace {
-
-// Like EventList::Invoke, but every call gets `value` as its one real argument.
-void InvokeWithValue(const EventList& list, float value) {
-    const std::vector<EventCall> snapshot = list.calls;
-    for (const EventCall& call : snapshot) {
-        GameObject* go = call.target.get();
-        Component* c = go ? go->GetComponent(call.component) : nullptr;
-        if (!c || !c->type()) continue;
-        for (const MethodInfo* m : c->type()->FindMethods(call.method)) {
-            if (m->params.size() != 1 || m->params[0]->kind != FieldKind::Real) continue;
-            Arg arg;
-            arg.f = value;
-            m->invoke(*c, {arg});
-            break;
-        }
-    }
-}
-
-}  // namespace
-
 float Slider::Constrain(float v) const {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     if (!std::isfinite(v)) v = lo;
@@ -51,7 +30,11 @@ void Slider::Set(float v, bool notify) {
     if (Image* fill = fillImage.get()) fill->fillAmount = normalizedValue();
     if (!changed || !notify) return;
     onValueChanged.Invoke();
-    InvokeWithValue(onValueChangedDynamic, value);
+    Arg arg;
+    arg.f = value;
+    // Copy: a call may change the list that holds it.
+    const std::vector<EventCall> dynamic = onValueChangedDynamic.calls;
+    for (const EventCall& call : dynamic) call.InvokeWith(arg, FieldKind::Real);
 }
 
 void Slider::SetValue(float v) {

@@ -1,6 +1,7 @@
 #include "platform/ui/UiTypes.h"
 
 #include "platform/core/Reflect.h"
+#include "platform/ui/ActiveToggle.h"
 #include "platform/ui/AnimationClip.h"
 #include "platform/ui/AnimationEvent.h"
 #include "platform/ui/AnimationPlayer.h"
@@ -75,6 +76,9 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("onValueChangedDynamic", &Slider::onValueChangedDynamic)
         .Field("fillImage", &Slider::fillImage)
         .Method("SetValue", &Slider::SetValue);
+    registry.Type<ActiveToggle>("ActiveToggle")
+        .Field("target", &ActiveToggle::target)
+        .Method("Toggle", &ActiveToggle::Toggle);
     registry.Type<AnimationPlayer>("AnimationPlayer")
         .Field("playOnStart", &AnimationPlayer::playOnStart)
         .Field("speed", &AnimationPlayer::speed)

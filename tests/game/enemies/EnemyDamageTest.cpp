@@ -2,6 +2,7 @@
 
 #include "EnemyScene.h"
 #include "game/combat/Bullet.h"
+#include "game/enemies/HitFeedback.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
@@ -64,6 +65,37 @@ TEST_F(EnemyDamageTest, FiredBulletHitsTheZombieThroughThePhysicsStep) {
     StepSeconds(0.5f);
     EXPECT_FLOAT_EQ(e.life, 13);
     EXPECT_EQ(b->GetComponent<Bullet>()->destroyCounter, 1);  // the sniper bullet flies on
+}
+
+TEST_F(EnemyDamageTest, AHitFlashesTheBodyAndTheDeathKeepsItsColourAndBursts) {
+    ASSERT_TRUE(LoadEnemies());
+    SetCrowd(1000);
+    Enemy& e = SpawnZombie("ZombieNormal");
+    e.SetDefaults(3, 0, false, false);
+    auto* feedback = e.GetComponent<HitFeedback>();
+    ASSERT_NE(feedback, nullptr) << "the zombie templates carry their hit feedback";
+    MeshRenderer& body = *e.gameObject()->GetComponentInChildren<MeshRenderer>(true);
+    ASSERT_EQ(body.material().color, e.lifeColor);
+
+    Hit(e);
+    EXPECT_EQ(body.material().color, feedback->flashColor);
+    StepSeconds(feedback->flashTime + 0.05f);
+    EXPECT_EQ(body.material().color, e.lifeColor) << "back to its colour";
+
+    auto bursts = [&] {
+        int n = 0;
+        scene.ForEachObject([&](GameObject& go) { n += go.name.rfind("ZombieBurst", 0) == 0; });
+        return n;
+    };
+    Hit(e);
+    Step();  // mid-flash
+    Hit(e);  // the third kills
+    ASSERT_TRUE(e.isDie);
+    StepSeconds(feedback->flashTime + 0.05f);
+    EXPECT_EQ(body.material().color, e.deathColor) << "the flash does not bring the dead back";
+    EXPECT_EQ(bursts(), 1);
+    StepSeconds(feedback->burstLife);
+    EXPECT_EQ(bursts(), 0) << "the burst is destroyed after its life";
 }
 
 struct CapCase {

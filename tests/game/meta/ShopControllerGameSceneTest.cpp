@@ -6,7 +6,10 @@
 
 #include "ShopScene.h"
 #include "game/combat/CharacterController.h"
+#include "game/meta/UIManager.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
@@ -91,6 +94,50 @@ TEST_F(ShopControllerGameSceneTest, BackWaitsForTheRandomUnlock) {
     EXPECT_EQ(SaveStore::GetInt("GoldCounter"), 620 - shop().unlockPrice);
     Touch("Canvas/Shop/PanelShop/ButtonBack");
     EXPECT_FALSE(Active("Canvas/Shop/PanelShop"));
+}
+
+TEST_F(ShopControllerGameSceneTest, RefusedTapsShakeWithASoundAndChangeNothing) {
+    SaveStore::SetInt("Sound", 1);
+    // Too little gold for anything, and the upgrade's free video already spent.
+    SaveStore::SetInt("Free_Upgrade_wReward1", 1);
+    UIManager::Instance->UpdateGoldText(false, -610);
+    const std::string upgrade = "Canvas/PanelMain/UpgradeContainer/Upgrades/Upgrade1";
+    ASSERT_FALSE(Get(upgrade).GetComponent<Button>()->interactable);
+    auto stored = [&] {
+        std::string all;
+        for (const auto& e : store->Entries())
+            all += e.key + "=" + std::to_string(e.intValue) + e.textValue + ";";
+        return all;
+    };
+    const std::string saved = stored();
+    std::vector<std::string> heard;
+    auto listen = [&, from = host->nullAudio()->plays().size()]() mutable {
+        const auto& plays = host->nullAudio()->plays();
+        for (; from < plays.size(); ++from) heard.push_back(plays[from].clip);
+    };
+    auto shakes = [&](const std::string& path) {
+        auto& rect = *Get(path).GetComponent<RectTransform>();
+        const Vector2 rest = rect.anchoredPosition;
+        Touch(path);
+        Step(4);
+        const bool moved = rect.anchoredPosition != rest;
+        Step(30);
+        return moved && rect.anchoredPosition == rest;
+    };
+
+    EXPECT_TRUE(shakes(upgrade));
+    Touch("Canvas/PanelMain/ButtonShop");
+    Step(30);
+    EXPECT_TRUE(shakes("Canvas/Shop/PanelShop/Backdrop/WeaponPanel/Item3")) << "a locked weapon";
+    Touch("Canvas/Shop/PanelShop/Backdrop/TabCharacters");
+    Step(20);
+    EXPECT_TRUE(shakes("Canvas/Shop/PanelShop/Backdrop/CharacterPanel/Item1")) << "not owned";
+    EXPECT_TRUE(shakes("Canvas/Shop/PanelShop/Backdrop/CharacterPanel/RandomUnlockButton"));
+    EXPECT_FALSE(shop().isRandomSystemActive);
+    listen();
+    EXPECT_EQ(heard, (std::vector<std::string>{"refuse", "click", "refuse", "click", "refuse",
+                                               "click", "refuse"}));
+    EXPECT_EQ(stored(), saved);
 }
 
 }  // namespace

@@ -244,6 +244,12 @@ TEST_F(UIManagerGameScene, OpenSettingsKeepTouchesOffTheMainPanelBeneath) {
     PressButton("Canvas/PanelMain/ButtonSettings");
     EXPECT_TRUE(Active("Canvas/PanelSettings"));
     EXPECT_EQ(HitTest(scene, start, screen), Get("Canvas/PanelSettings/Backdrop"));
+    // The backdrop is there at once; the card and its buttons grow in like the other panels.
+    const Transform& card = Get("Canvas/PanelSettings/Card")->transform();
+    EXPECT_LT(card.localScale().x, 0.5f);
+    RunSeconds(0.4f);
+    EXPECT_EQ(card.localScale(), Vector3(1));
+    EXPECT_EQ(Get("Canvas/PanelSettings/ButtonClose")->transform().localScale(), Vector3(1));
     PressButton("Canvas/PanelSettings/ButtonClose");
     EXPECT_FALSE(Active("Canvas/PanelSettings"));
 }

@@ -37,6 +37,16 @@ TEST_F(FPSDisplayTest, SettlesOnTheRealFrameTimeWhateverTheTimeScale) {
     EXPECT_EQ(Comp<Text>(display, "Label").text, "20.0 ms (50 fps)");
 }
 
+TEST_F(FPSDisplayTest, InAWindowTheRealTimeBetweenPresentsCountsNotTheFixedStep) {
+    ASSERT_TRUE(LoadProps());
+    GameObject& display = Place("FPSDisplay");
+    // An unpaced window run steps by 1/60 s while each frame really takes 45 ms.
+    Time::presentInterval = 0.045;
+    for (int i = 0; i < 300; ++i) scene.Step(1 / 60.0f);
+    Time::presentInterval = 0;
+    EXPECT_EQ(Comp<Text>(display, "Label").text, "45.0 ms (22 fps)");
+}
+
 TEST_F(FPSDisplayTest, LabelIsTwoPercentOfTheScreenHighAlongTheTopLeft) {
     ASSERT_TRUE(LoadProps());
     GameObject& display = Place("FPSDisplay");

@@ -43,7 +43,12 @@ TEST_F(GameSceneServicesTest, CreativePanelButtonsSwitchTheGreenScreenAndResetTh
     LoadGameScene(true);
     ASSERT_TRUE(km().buttonCreativePanel);
     EXPECT_TRUE(km().buttonCreativePanel->activeInHierarchy());
-    EXPECT_EQ(SaveStore::GetInt(SaveKeys::GoldCounter), 90000);
+    // The panel's tools open from its button.
+    GameObject* tuning = scene.Find("Canvas/PanelCreative/CameraTuning");
+    ASSERT_NE(tuning, nullptr);
+    EXPECT_FALSE(tuning->activeSelf());
+    scene.Find("Canvas/PanelCreative/ButtonCreative")->GetComponent<Button>()->Press();
+    EXPECT_TRUE(tuning->activeSelf());
     GameObject* on = km().buttonGreenScreenOn;
     GameObject* off = km().buttonGreenScreenOff;
     ASSERT_TRUE(on && off);
@@ -63,7 +68,7 @@ TEST_F(GameSceneServicesTest, CreativePanelButtonsSwitchTheGreenScreenAndResetTh
     SaveStore::SetFloat(SaveKeys::UpwardDistance, 4);
     int reloads = 0;
     scene.SetReloader([&](Scene&) { ++reloads; });
-    GameObject* reset = scene.Find("Canvas/PanelCreative/ButtonResetDefault");
+    GameObject* reset = scene.Find("Canvas/PanelCreative/CameraTuning/ButtonResetDefault");
     ASSERT_NE(reset, nullptr);
     reset->GetComponent<Button>()->Press();
     Step(1);

@@ -208,8 +208,8 @@ TEST_F(KestovaManagerTest, NormalBuildTintsTheFogAndStartsTheAnalyticsOnceTheAds
 
 TEST_F(KestovaManagerTest, CreativeBuildOnAFreshInstallThenEveryLoad) {
     LoadGame(R"("isCreativeBuild": true,)");
-    // Gold for footage from the very first launch, the first-run defaults notwithstanding.
-    EXPECT_EQ(SaveStore::GetInt(SaveKeys::GoldCounter), 90000);
+    // The grant comes at creation, before the first frame's first-run defaults zero the gold.
+    EXPECT_EQ(SaveStore::GetInt(SaveKeys::GoldCounter), 0);
     EXPECT_EQ(SaveStore::GetInt(SaveKeys::IsCreativeLoaded), 1);
     for (int i = 0; i <= 7; ++i) {
         const std::string expected = i == 0 ? "Selected" : "Obtained";
@@ -224,7 +224,9 @@ TEST_F(KestovaManagerTest, CreativeBuildOnAFreshInstallThenEveryLoad) {
     EXPECT_TRUE(AdSteps().empty()) << "no ad service in a creative build";
     EXPECT_FALSE(scene.Find("ControllerFirebase")->activeSelf());
 
-    // Later loads: the gold again, the one-time grant not again.
+    // Later loads: the gold at every load, the one-time grant not again.
+    Reload();
+    EXPECT_EQ(SaveStore::GetInt(SaveKeys::GoldCounter), 90000);
     SaveStore::SetInt(SaveKeys::GoldCounter, 120);
     SaveStore::SetString(SaveKeys::WeaponItem(3), "Selected");
     SaveStore::SetString(SaveKeys::WeaponItem(0), "Obtained");

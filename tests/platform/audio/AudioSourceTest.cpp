@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/NullAudioDevice.h"
+#include "platform/audio/VoiceLimiter.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/services/EventsLog.h"
 #include "support/SceneFixture.h"
@@ -35,7 +36,9 @@ class AudioSourceTest : public test::SceneFixture {
     }
 
     EventsLog log;
-    NullAudioDevice device{&log};
+    NullAudioDevice device{[this](const std::string& clip, float volume) {
+        log.Write("audio", Json{{"clip", clip}, {"volume", volume}});
+    }};
     AudioLibrary clips;
 };
 
@@ -90,6 +93,54 @@ TEST_F(AudioSourceTest, EventListsCanPlayAClipAndUnknownClipsAreReportedOnce) {
     Audio::Install(nullptr, nullptr);
     source->PlayOneShot("win");  // nothing installed: dropped quietly
     EXPECT_TRUE(device.plays().empty());
+}
+
+TEST_F(AudioSourceTest, EachClipKeepsItsVoiceLimitAndItsLeastInterval) {
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "Sfx",
+        "components": {"AudioSource": {"voiceLimit": 2, "minInterval": 0.05}}}]})"));
+    auto* source = scene.Find("Sfx")->GetComponent<AudioSource>();
+    Step();
+    auto count = [&](const char* clip) {
+        int n = 0;
+        for (const auto& p : device.plays()) n += p.clip == clip;
+        return n;
+    };
+    // The same frame: one start; the click is a clip of its own.
+    for (int i = 0; i < 5; ++i) source->PlayOneShot("win");
+    source->PlayOneShot("click");
+    EXPECT_EQ(count("win"), 1);
+    EXPECT_EQ(count("click"), 1);
+
+    Step(2);  // 1/30 s later: still inside the least interval
+    source->PlayOneShot("win");
+    EXPECT_EQ(count("win"), 1);
+    Step(2);  // 1/15 s: a second voice
+    source->PlayOneShot("win");
+    EXPECT_EQ(count("win"), 2);
+    Step(6);
+    source->PlayOneShot("win");
+    EXPECT_EQ(count("win"), 2) << "two wins still sound: the voice limit holds";
+    Step(30);  // the first win (0.5 s) is over
+    source->PlayOneShot("win");
+    EXPECT_EQ(count("win"), 3);
+    EXPECT_EQ(static_cast<int>(log.Lines().size()), 4) << "refused plays are not logged";
+
+    // A clock that went back (a new scene) does not silence the clip.
+    VoiceLimiter limiter;
+    EXPECT_TRUE(limiter.Admit("win", 10, 0.5, 1, 1));
+    EXPECT_FALSE(limiter.Admit("win", 10.2, 0.5, 1, 1));
+    EXPECT_TRUE(limiter.Admit("win", 0, 0.5, 1, 1));
+    EXPECT_TRUE(limiter.Admit("win", 0, 0.5, 0, 0)) << "no limits: always";
+}
+
+TEST_F(AudioSourceTest, TheHeadlessDeviceRemembersOnlyItsLatestPlays) {
+    const AudioClip& win = *clips.Find("win");
+    const AudioClip& click = *clips.Find("click");
+    for (size_t i = 0; i < NullAudioDevice::kKeptPlays + 10; ++i) device.Play(win, 1);
+    device.Play(click, 0.5f);
+    EXPECT_EQ(device.plays().size(), NullAudioDevice::kKeptPlays);
+    EXPECT_EQ(device.plays().back().clip, "click");
+    EXPECT_EQ(log.Lines().size(), NullAudioDevice::kKeptPlays + 11) << "the log keeps them all";
 }
 
 }  // namespace

@@ -20,6 +20,28 @@ void Wander::Update() {
     rolls += Random::Range(0, 3);
 }
 
+}  // namespace hl::datatest
+
+namespace hl {
+
+template <>
+struct RecordParam<datatest::Note> {
+    static std::vector<RecordMember> Members() {
+        return {{"text", &FieldTypeOf<std::string>()},
+                {"weight", &FieldTypeOf<int>()},
+                {"score", &FieldTypeOf<float>(), true}};
+    }
+    static datatest::Note From(const Arg& a) {
+        datatest::Note n{a.items[0].s, a.items[1].i, std::nullopt};
+        if (a.items[2].given) n.score = a.items[2].f;
+        return n;
+    }
+};
+
+}  // namespace hl
+
+namespace hl::datatest {
+
 void RegisterTypes() {
     TypeRegistry& r = TypeRegistry::Get();
     RegisterPlatformTypes(r);
@@ -35,7 +57,15 @@ void RegisterTypes() {
         .Method("Aim", &Target::Aim)
         .Method("Place", &Target::Place)
         .Method("Toggle", &Target::Toggle)
-        .Method("Blame", &Target::Blame);
+        .Method("Blame", &Target::Blame)
+        .Method("Doubled", &Target::Doubled)
+        .Method("Aimed", &Target::Aimed)
+        .Method("Shifted", &Target::Shifted)
+        .Method("Twice", &Target::Twice)
+        .Method("Tally", &Target::Tally)
+        .Method("Count", &Target::Count)
+        .Method("Take", &Target::Take)
+        .Method("Ask", &Target::Ask);
     r.Type<Kinds>("DataKinds")
         .Field("flag", &Kinds::flag)
         .Field("count", &Kinds::count)

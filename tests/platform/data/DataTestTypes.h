@@ -2,6 +2,8 @@
 // Small component types for the data tests: one field of every kind, a target of event calls,
 // a probe that records its lifecycle, and a wanderer that moves by chance.
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,13 @@
 namespace hl::datatest {
 
 enum class Mode { Slow, Fast, Frantic };
+
+// A struct passed whole to a method.
+struct Note {
+    std::string text;
+    int weight = 0;
+    std::optional<float> score;
+};
 
 class Target : public Component {
   public:
@@ -34,6 +43,28 @@ class Target : public Component {
     }
     void Toggle(bool on) { hits = on ? 1 : 0; }
     void Blame(Target* other) { aimed = other ? other->gameObject() : nullptr; }
+
+    // Results, routines, static functions and the richer parameter kinds.
+    int Doubled(int n) { return 2 * n; }
+    GameObject* Aimed() { return aimed.get(); }
+    Vector3 Shifted(Vector3 p) { return p + Vector3(1, 0, 0); }
+    Routine Twice(int n) {
+        hits += n;
+        co_await NextFrame();
+        hits += n;
+    }
+    static inline int tally = 0;
+    static void Tally(int n) { tally += n; }
+    void Count(const std::vector<ObjectRef<GameObject>>& list) {
+        hits = static_cast<int>(list.size());
+        aimed = list.empty() ? nullptr : list.back().get();
+    }
+    void Take(const Note& note) {
+        said = note.text;
+        hits = note.weight;
+        level = note.score.value_or(-1);
+    }
+    void Ask(std::function<void(int)> answer) { answer(hits + 1); }
 };
 
 class Kinds : public Component {

@@ -285,6 +285,49 @@ TEST_F(FieldJsonTest, ArgumentsMatchTheOverloadAndConvertToEachParameterKind) {
     EXPECT_EQ(t->level, 1.5f);
 }
 
+TEST_F(FieldJsonTest, ResultsRoutinesStaticsAndTheRicherParameterKinds) {
+    const TypeInfo& type = *TypeRegistry::Get().Find("DataTarget");
+    Target* t = scene.Find("A")->GetComponent<Target>();
+    // The call's result as JSON, through the method's result type (null when it has none).
+    auto call = [&](const char* method, const char* args) {
+        const Json list = Json::parse(args);
+        std::string error;
+        const MethodInfo* m = FindCallable(type, method, list, error);
+        EXPECT_NE(m, nullptr) << error;
+        if (!m) return Json();
+        std::vector<Arg> values;
+        EXPECT_TRUE(ArgsFromJson(*m, list, scene, values, error)) << error;
+        const Arg result = m->invoke(*t, values);
+        return m->result ? ArgToJson(*m->result, result) : Json();
+    };
+    EXPECT_EQ(call("Doubled", "[21]"), 42);
+    EXPECT_EQ(call("Shifted", "[[1, 2, 3]]"), Json::parse("[2, 2, 3]"));
+    EXPECT_EQ(call("Count", R"([["C", "A/B"]])"), Json());
+    EXPECT_EQ(t->hits, 2);
+    EXPECT_EQ(call("Aimed", "[]"), "A/B");
+
+    // A routine starts on the component: it runs at once up to its first wait.
+    EXPECT_TRUE(type.FindMethods("Twice").front()->isRoutine);
+    call("Twice", "[5]");
+    EXPECT_EQ(t->hits, 7);
+    scene.Step(1.0f / 60);
+    EXPECT_EQ(t->hits, 12);
+
+    call("Tally", "[3]");
+    EXPECT_EQ(Target::tally, 3);
+
+    call("Take", R"([{"text": "hi", "weight": 4, "score": 0.5}])");
+    EXPECT_EQ(t->said, "hi");
+    EXPECT_EQ(t->hits, 4);
+    EXPECT_EQ(t->level, 0.5f);
+    call("Take", R"([{"weight": 1, "text": "no score"}])");
+    EXPECT_EQ(t->level, -1);
+
+    // The callback's method gets the value passed back.
+    call("Ask", R"([{"object": "A", "component": "DataTarget", "method": "HitBy"}])");
+    EXPECT_EQ(t->hits, 3);
+}
+
 TEST_F(FieldJsonTest, BadArgumentsAreExplained) {
     const TypeInfo& type = *TypeRegistry::Get().Find("DataTarget");
     std::string error;
@@ -308,6 +351,19 @@ TEST_F(FieldJsonTest, BadArgumentsAreExplained) {
         {"SetMode", R"(["Calm"])",
          "argument 1: unknown DataMode 'Calm'; expected one of Slow, Fast, Frantic"},
         {"Place", "[1, true]", "argument 2: expected a number, got a boolean"},
+        {"Shifted", "[[1, 2]]", "argument 1: expected an array of 3 numbers, got an array of 2"},
+        {"Count", R"(["C"])", "argument 1: expected an array, got a string"},
+        {"Count", R"([["C", "Nowhere"]])", "argument 1: /1: no object 'Nowhere' in the scene"},
+        {"Take", R"([{"text": "x"}])", "argument 1: missing 'weight'"},
+        {"Take", R"([{"text": "x", "weight": 1, "mood": 2}])",
+         "argument 1: /mood: unknown key 'mood' (expected text, weight, score)"},
+        {"Take", R"([{"text": 3, "weight": 1}])", "argument 1: /text: expected a string, got 3"},
+        {"Ask", R"([{"object": "A", "component": "DataTarget", "method": "Say"}])",
+         "argument 1: /method: method 'Say' of DataTarget does not take the one value called "
+         "back"},
+        {"Ask", R"([{"object": "A", "component": "DataTarget", "method": "HitBy",
+                     "argument": 1}])",
+         "argument 1: /argument: unknown key 'argument' of a call"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(std::string(c.method) + c.args);

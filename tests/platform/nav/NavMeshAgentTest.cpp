@@ -134,23 +134,7 @@ TEST_F(NavMeshAgentTest, ParentCarryingAnAgentOffTheMeshLeavesItAtTheEdge) {
 }
 
 TEST_F(NavMeshAgentTest, WalksAroundAnObstacle) {
-    const NavBox wall{{-3, 0.5f, 0}, {7, 0.5f, 1}, 0};
-    for (bool crowd : {false, true}) {
-        SCOPED_TRACE(crowd ? "DetourCrowd" : "our steering");
-        ASSERT_TRUE(World().Build({Ground(20, 60)}, {wall}));
-        World().UseDetourCrowd(crowd);
-        NavMeshAgent* agent = AddAgent({-5, 0, -8});
-        agent->SetDestination({-5, 0, 8});
-        for (int i = 0; i < 60 * 20 && (agent->hasPath || i == 0); ++i) {
-            Step();
-            const Vector3 p = agent->transform()->position();
-            ASSERT_FALSE(p.x < 4 && std::fabs(p.z) < 1)
-                << "inside the wall at " << p.x << ", " << p.z;
-        }
-        EXPECT_FALSE(agent->hasPath);
-        EXPECT_LT(Distance2D(agent->transform()->position(), {-5, 0, 8}), 0.06f);
-        scene.DestroyImmediate(agent->gameObject());
-    }
+    ExpectWalksAroundAWall();
 }
 
 TEST_F(NavMeshAgentTest, ResetPathStopsItAtOnce) {

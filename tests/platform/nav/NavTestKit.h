@@ -53,6 +53,22 @@ class NavTest : public ::testing::Test {
         for (int i = 0; i < frames; ++i) scene.Step(kDt);
     }
 
+    // An agent sent past a wall walks around it, never through it, and arrives.
+    void ExpectWalksAroundAWall() {
+        const NavBox wall{{-3, 0.5f, 0}, {7, 0.5f, 1}, 0};
+        ASSERT_TRUE(World().Build({Ground(20, 60)}, {wall}));
+        NavMeshAgent* agent = AddAgent({-5, 0, -8});
+        agent->SetDestination({-5, 0, 8});
+        for (int i = 0; i < 60 * 20 && (agent->hasPath || i == 0); ++i) {
+            Step();
+            const Vector3 p = agent->transform()->position();
+            ASSERT_FALSE(p.x < 4 && std::fabs(p.z) < 1)
+                << "inside the wall at " << p.x << ", " << p.z;
+        }
+        EXPECT_FALSE(agent->hasPath);
+        EXPECT_LT(Distance2D(agent->transform()->position(), {-5, 0, 8}), 0.06f);
+    }
+
     // Steps until the agent has no path (at most `seconds`); the seconds it took.
     float WalkUntilArrived(NavMeshAgent& agent, float seconds) {
         int frames = 0;

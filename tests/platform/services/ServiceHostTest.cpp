@@ -10,7 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/services/EventsLog.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/services/Services.h"

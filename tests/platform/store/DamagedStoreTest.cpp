@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                        bytes.replace(4096 * 2, 4096, RandomBytes(4096, 5));
                        WriteBytes(f / "save.db", bytes);
                    }},
+        DamageCase{"EmptyFile", [](const fs::path& f) { WriteBytes(f / "save.db", ""); }},
         DamageCase{"EmptyFileBesideLog",
                    [](const fs::path& f) {
                        WriteBytes(f / "save.db", "");

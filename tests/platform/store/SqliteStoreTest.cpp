@@ -7,8 +7,11 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/store/SqliteStore.h"
+#include "support/HeldWriteLock.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 namespace hl {
@@ -73,28 +76,85 @@ TEST_F(SqliteStoreTest, SaveFoldsTheLogIntoTheMainFile) {
     EXPECT_EQ(copy->GetInt("Level"), 12);
 }
 
-TEST_F(SqliteStoreTest, FailedWriteReportsAndKeepsTheOldValue) {
-    auto store = OpenClean(folder);
-    ASSERT_TRUE(store);
-    ASSERT_TRUE(store->SetInt("Gold", 5));
+// Another process holding the file's write lock: writes fail, read back as written, are
+// reported once, and reach the file with the next write that succeeds or with Save().
+TEST_F(SqliteStoreTest, FailedWritesAreKeptAndRetried) {
+    for (const bool bySave : {false, true}) {
+        SCOPED_TRACE(bySave ? "retried by Save" : "retried by the next write");
+        fs::remove_all(folder);
+        auto store = OpenClean(folder);
+        ASSERT_TRUE(store);
+        std::vector<std::string> reports;
+        store->OnFirstFailure([&](const std::string& line) { reports.push_back(line); });
+        ASSERT_TRUE(store->SetInt("Gold", 5));
+        ASSERT_TRUE(store->SetInt("Gone", 1));
 
-    // Another process in the middle of a write transaction keeps us from committing.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open((folder / "save.db").c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_FALSE(store->SetInt("Gold", 6));
-    EXPECT_FALSE(store->DeleteKey("Gold"));
-    EXPECT_NE(store->LastError().find("locked"), std::string::npos) << store->LastError();
-    EXPECT_NE(store->LastError().find("save.db"), std::string::npos) << store->LastError();
-    EXPECT_EQ(store->GetInt("Gold"), 5);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+        auto lock = std::make_unique<test::HeldWriteLock>(folder / "save.db");
+        ASSERT_TRUE(lock->held()) << lock->error();
+        EXPECT_FALSE(store->SetInt("Gold", 6));
+        EXPECT_NE(store->LastError().find("locked"), std::string::npos) << store->LastError();
+        EXPECT_NE(store->LastError().find("save.db"), std::string::npos) << store->LastError();
+        EXPECT_FALSE(store->SetString("Name", "a"));
+        EXPECT_FALSE(store->DeleteKey("Gone"));
+        EXPECT_FALSE(store->SetInt("Gold", 7));  // replaces the unsaved 6
+        EXPECT_EQ(store->GetInt("Gold"), 7);
+        EXPECT_EQ(store->GetString("Name"), "a");
+        EXPECT_FALSE(store->HasKey("Gone"));
+        EXPECT_EQ(store->UnsavedCount(), 3u);
+        EXPECT_EQ(store->UnsavedKeys(), (std::vector<std::string>{"Gold", "Gone", "Name"}));
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0], "store: cannot save progress to " + store->Path() +
+                                  ": database is locked (key 'Gold'); the game keeps it and "
+                                  "tries again");
+        if (bySave) {
+            store->Save();  // the lock still holds: nothing saved, and no word more
+            EXPECT_EQ(store->UnsavedCount(), 3u);
+            EXPECT_NE(store->LastError(), "");
+            lock.reset();
+            store->Save();
+        } else {
+            lock.reset();
+            EXPECT_TRUE(store->SetInt("Other", 1));
+        }
+        EXPECT_EQ(store->UnsavedCount(), 0u);
+        EXPECT_EQ(store->LastError(), "");
+        EXPECT_EQ(reports.size(), 1u);
+        store = OpenClean(folder);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt("Gold"), 7);
+        EXPECT_EQ(store->GetString("Name"), "a");
+        EXPECT_FALSE(store->HasKey("Gone"));
+    }
+}
 
-    EXPECT_TRUE(store->SetInt("Gold", 7));
-    EXPECT_EQ(store->LastError(), "");
-    store = OpenClean(folder);
+// A disk that fills up: the writes that did not fit are saved once there is room again.
+TEST_F(SqliteStoreTest, FullDiskLosesNothingOnceThereIsRoom) {
+    std::string why;
+    auto disk = test::SmallDisk::Mount(512 * 1024, why);
+    if (!disk) GTEST_SKIP() << why;
+    auto store = OpenClean(disk->Path() / "save");
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->GetInt("Gold"), 7);
+    ASSERT_TRUE(store->SetInt("LevelCounter", 1));
+    ASSERT_TRUE(disk->Fill());
+    int failed = 0;
+    for (int level = 2; level <= 12; ++level) {
+        failed += !store->SetInt("LevelCounter", level);
+        failed += !store->SetString("Note" + std::to_string(level), std::string(100, 'n'));
+    }
+    EXPECT_EQ(failed, 22) << "the full disk took a write";
+    EXPECT_NE(store->LastError().find("database or disk is full"), std::string::npos)
+        << store->LastError();
+    EXPECT_EQ(store->GetInt("LevelCounter"), 12);
+    EXPECT_EQ(store->UnsavedCount(), 12u);
+
+    disk->FreeAll();
+    EXPECT_TRUE(store->SetInt("GoldCounter", 3));
+    EXPECT_EQ(store->UnsavedCount(), 0u) << store->LastError();
+    store = OpenClean(disk->Path() / "save");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("LevelCounter"), 12);
+    EXPECT_EQ(store->GetInt("GoldCounter"), 3);
+    EXPECT_EQ(store->GetString("Note12"), std::string(100, 'n'));
 }
 
 TEST_F(SqliteStoreTest, LockedFileIsNotTakenForDamage) {
@@ -118,14 +178,17 @@ TEST_F(SqliteStoreTest, LockedFileIsNotTakenForDamage) {
     EXPECT_EQ(store->GetInt("Gold"), 5);
 }
 
-TEST_F(SqliteStoreTest, EmptyFileIsANewStore) {
-    // What a kill during the very first open can leave behind.
+TEST_F(SqliteStoreTest, InterruptedCreationLeavesNoSaveFile) {
+    // What a kill while a new store is being made leaves: only its temporary file.
     fs::create_directories(folder);
-    std::ofstream(folder / "save.db").close();
+    std::ofstream(folder / "save.db.new") << "half a database";
+    std::ofstream(folder / "save.db.new-journal") << "its journal";
     auto store = OpenClean(folder);
     ASSERT_TRUE(store);
     EXPECT_TRUE(store->Entries().empty());
     EXPECT_TRUE(store->SetInt("A", 1));
+    EXPECT_FALSE(fs::exists(folder / "save.db.new"));
+    EXPECT_FALSE(fs::exists(folder / "save.db.new-journal"));
 }
 
 TEST_F(SqliteStoreTest, UnusableFolderIsAnError) {

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/store/SaveFolderLock.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StoreTool.h"
+#include "support/HeldWriteLock.h"
 #include "support/TempDir.h"
 
 namespace hl {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Result {
     int status;
@@ -102,6 +108,54 @@ TEST_F(StoreToolTest, BadRequestsExitTwo) {
     std::ostringstream out, err;
     EXPECT_EQ(RunStoreTool({.action = "list", .folder = (dir / "file").string()}, out, err), 2);
     EXPECT_NE(err.str().find((dir / "file").string()), std::string::npos) << err.str();
+}
+
+TEST_F(StoreToolTest, ReadingWhereThereIsNoStoreMakesNothing) {
+    for (const fs::path& folder : {dir / "none" / "save", dir.Path()}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunStoreTool({.action = "list", .folder = folder.string()}, out, err), 0);
+        EXPECT_EQ(out.str(), "{}\n");
+        EXPECT_EQ(RunStoreTool({.action = "get", .key = "K", .folder = folder.string()}, out, err),
+                  1);
+        EXPECT_NE(err.str().find("no key 'K'"), std::string::npos) << err.str();
+    }
+    EXPECT_FALSE(fs::exists(dir / "none"));
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+TEST_F(StoreToolTest, RunningGameKeepsChangesOutButNotReaders) {
+    ASSERT_EQ(Set("GoldCounter", {.intValue = 5}).status, 0);
+    std::string error;
+    auto game = SaveFolderLock::Acquire(dir.Path().string(), error);
+    ASSERT_TRUE(game) << error;
+    const std::string inUse = "the save folder " + dir.Path().string() +
+                              " is in use by another game (process " + std::to_string(getpid()) +
+                              "); close the game first, it would overwrite the change\n";
+    Result r = Set("GoldCounter", {.intValue = 9});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "store set: " + inUse);
+    r = Run({.action = "delete", .key = "GoldCounter"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "store delete: " + inUse);
+    EXPECT_EQ(Run({.action = "get", .key = "GoldCounter"}).out,
+              "{\"key\": \"GoldCounter\", \"type\": \"int\", \"value\": 5}\n");
+    EXPECT_EQ(Run({.action = "list"}).status, 0);
+    game.reset();
+    EXPECT_EQ(Set("GoldCounter", {.intValue = 9}).status, 0);
+}
+
+TEST_F(StoreToolTest, FailedWriteExitsOne) {
+    ASSERT_EQ(Set("GoldCounter", {.intValue = 5}).status, 0);
+    test::HeldWriteLock lock(dir / "save.db");
+    ASSERT_TRUE(lock.held()) << lock.error();
+    for (Result r :
+         {Set("GoldCounter", {.intValue = 9}), Run({.action = "delete", .key = "GoldCounter"})}) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("database is locked"), std::string::npos) << r.err;
+    }
+    lock.Release();
+    EXPECT_EQ(Run({.action = "get", .key = "GoldCounter"}).out,
+              "{\"key\": \"GoldCounter\", \"type\": \"int\", \"value\": 5}\n");
 }
 
 TEST_F(StoreToolTest, DamagedStoreIsReportedAndReplaced) {

@@ -58,8 +58,9 @@ TEST(StoreWriteTraceTest, EachWriteIsReportedBeforeAndAfter) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
-    store->SetWriteTrace(-1);
+    // The next write goes through, and the failed one is tried again after it, traced as any.
     ASSERT_TRUE(store->SetInt("after", 1));
+    store->SetWriteTrace(-1);
     close(fds[1]);
 
     const std::vector<std::string> expected = {
@@ -77,6 +78,10 @@ TEST(StoreWriteTraceTest, EachWriteIsReportedBeforeAndAfter) {
         "ok\t6\tdelete\tuntraced\t",
         "try\t7\tint\tGold\t5",
         "fail\t7\tint\tGold\t5",
+        "try\t8\tint\tafter\t1",
+        "ok\t8\tint\tafter\t1",
+        "try\t9\tint\tGold\t5",
+        "ok\t9\tint\tGold\t5",
     };
     const std::vector<std::string> lines = ReadLines(fds[0]);
     close(fds[0]);
@@ -90,7 +95,6 @@ TEST(StoreWriteTraceTest, EachWriteIsReportedBeforeAndAfter) {
         if (line->phase == "ok") test::Apply(replayed, *line);
     }
     EXPECT_EQ(replayed["odd\tkey\\"], "text a\tb\nc\\d\re");
-    replayed["after"] = "int 1";
     EXPECT_EQ(replayed, test::ImageOf(*store));
 }
 

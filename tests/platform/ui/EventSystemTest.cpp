@@ -86,6 +86,27 @@ TEST_F(EventSystemTest, AClickCallsOnClickOnceAndCoveredOrUnusableButtonsDoNothi
     EXPECT_TRUE(Comp<Probe>("C/Back").log.empty()) << "the backdrop never saw the press";
 }
 
+TEST_F(EventSystemTest, EveryButtonReportsItsPressesBeforeActingAndItsRefusals) {
+    std::vector<std::string> heard;
+    struct Unhook {
+        ~Unhook() {
+            Button::anyPressed = nullptr;
+            Button::anyRefused = nullptr;
+        }
+    } unhook;
+    Button::anyPressed = [&](Button& b) {
+        heard.push_back("pressed " + b.gameObject()->name + " at " + std::to_string(hits()));
+    };
+    Button::anyRefused = [&](Button& b) { heard.push_back("refused " + b.gameObject()->name); };
+    Click({540, 960});
+    Comp<Button>("C/Btn").interactable = false;
+    Click({540, 960});
+    Get("C/Btn")->SetActive(false);
+    Comp<Button>("C/Btn").Press();  // hidden: neither
+    EXPECT_EQ(heard, (std::vector<std::string>{"pressed Btn at 0", "refused Btn"}));
+    EXPECT_EQ(hits(), 1);
+}
+
 TEST_F(EventSystemTest, AHeldButtonShrinksItsTargetUntilReleased) {
     Transform& t = Get("C/Btn")->transform();
     events().PointerDown({540, 960});

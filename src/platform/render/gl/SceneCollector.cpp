@@ -15,7 +15,7 @@
 #include "platform/render/art/MeshLibrary.h"
 #include "platform/render/gl/MeshLod.h"
 #include "platform/render/gl/RenderList.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 
 namespace hl {
 

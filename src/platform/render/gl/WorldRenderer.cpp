@@ -19,7 +19,7 @@
 #include "platform/render/gl/SceneCollector.h"
 #include "platform/render/gl/WorldShader.h"
 #include "platform/render/ui/UiRenderer.h"
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 
 namespace hl {
 

@@ -1,4 +1,4 @@
-#include "platform/nav/DetourCrowdDriver.h"
+#include "support/DetourCrowdDriver.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -57,13 +57,20 @@ void DetourCrowdDriver::Ensure(NavMesh& mesh, const std::vector<NavMeshAgent*>& 
     maxRadius_ = radius;
     crowd_ = dtAllocCrowd();
     crowd_->init(capacity_, maxRadius_, mesh.mesh());
-    for (auto* a : agents) a->state().crowdIndex = -1;
+    for (auto* a : agents) a->state().driverIndex = -1;
+}
+
+void DetourCrowdDriver::Reset() {
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    capacity_ = 0;
+    maxRadius_ = 0;
 }
 
 void DetourCrowdDriver::Remove(NavMeshAgent& agent) {
     NavAgentState& st = agent.state();
-    if (crowd_ && st.crowdIndex >= 0) crowd_->removeAgent(st.crowdIndex);
-    st.crowdIndex = -1;
+    if (crowd_ && st.driverIndex >= 0) crowd_->removeAgent(st.driverIndex);
+    st.driverIndex = -1;
 }
 
 void DetourCrowdDriver::Step(NavMesh& mesh, const Vector3& extents,
@@ -78,8 +85,8 @@ void DetourCrowdDriver::Step(NavMesh& mesh, const Vector3& extents,
         }
         const dtCrowdAgentParams params = ParamsOf(a);
         const float* p = &st.at.position.x;
-        if (st.crowdIndex >= 0) {
-            dtCrowdAgent* ag = crowd_->getEditableAgent(st.crowdIndex);
+        if (st.driverIndex >= 0) {
+            dtCrowdAgent* ag = crowd_->getEditableAgent(st.driverIndex);
             const float moved = dtVdist2D(ag->npos, p);
             if (moved > 3.0f) {
                 Remove(a);  // a teleport: join again where it is
@@ -87,12 +94,12 @@ void DetourCrowdDriver::Step(NavMesh& mesh, const Vector3& extents,
                 ag->corridor.movePosition(p, mesh.query(), mesh.filter());
                 dtVcopy(ag->npos, ag->corridor.getPos());
             }
-            if (st.crowdIndex >= 0 && !SameParams(ag->params, params))
-                crowd_->updateAgentParameters(st.crowdIndex, &params);
+            if (st.driverIndex >= 0 && !SameParams(ag->params, params))
+                crowd_->updateAgentParameters(st.driverIndex, &params);
         }
-        if (st.crowdIndex < 0) {
-            st.crowdIndex = crowd_->addAgent(p, &params);
-            if (st.crowdIndex < 0) continue;
+        if (st.driverIndex < 0) {
+            st.driverIndex = crowd_->addAgent(p, &params);
+            if (st.driverIndex < 0) continue;
             if (a.hasPath) st.requested = true;
         }
         if (a.destination != st.plannedFor) st.requested = true;
@@ -102,18 +109,18 @@ void DetourCrowdDriver::Step(NavMesh& mesh, const Vector3& extents,
             if (mesh.Locate(a.destination, extents, target, st.targetPoly)) {
                 st.targetPoly = target.poly;
                 a.destination = target.position;
-                crowd_->requestMoveTarget(st.crowdIndex, target.poly, &target.position.x);
+                crowd_->requestMoveTarget(st.driverIndex, target.poly, &target.position.x);
                 a.hasPath = true;
                 a.pathStatus = NavPathStatus::Complete;
             } else {
                 a.hasPath = false;
                 a.pathStatus = NavPathStatus::Invalid;
-                crowd_->resetMoveTarget(st.crowdIndex);
+                crowd_->resetMoveTarget(st.driverIndex);
             }
             st.plannedFor = a.destination;
         } else if (!a.hasPath &&
-                   crowd_->getAgent(st.crowdIndex)->targetState != DT_CROWDAGENT_TARGET_NONE) {
-            crowd_->resetMoveTarget(st.crowdIndex);  // ResetPath, or arrived
+                   crowd_->getAgent(st.driverIndex)->targetState != DT_CROWDAGENT_TARGET_NONE) {
+            crowd_->resetMoveTarget(st.driverIndex);  // ResetPath, or arrived
         }
     }
 
@@ -122,8 +129,8 @@ void DetourCrowdDriver::Step(NavMesh& mesh, const Vector3& extents,
     for (NavMeshAgent* ap : agents) {
         NavMeshAgent& a = *ap;
         NavAgentState& st = a.state();
-        if (st.crowdIndex < 0) continue;
-        const dtCrowdAgent* ag = crowd_->getAgent(st.crowdIndex);
+        if (st.driverIndex < 0) continue;
+        const dtCrowdAgent* ag = crowd_->getAgent(st.driverIndex);
         st.at.position = Vector3(ag->npos[0], ag->npos[1], ag->npos[2]);
         st.at.poly = ag->corridor.getFirstPoly();
         a.velocity = Vector3(ag->vel[0], ag->vel[1], ag->vel[2]);
@@ -132,7 +139,7 @@ void DetourCrowdDriver::Step(NavMesh& mesh, const Vector3& extents,
             if (a.remainingDistance <= std::max(a.stoppingDistance, kArriveEpsilon)) {
                 a.hasPath = false;
                 a.velocity = Vector3(0, 0, 0);
-                crowd_->resetMoveTarget(st.crowdIndex);
+                crowd_->resetMoveTarget(st.driverIndex);
             }
         }
         WriteAgentToTransform(a, dt);

@@ -1,16 +1,16 @@
-#include "platform/services/GameLog.h"
+#include "platform/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <set>
 #include <string>
 
-#include "platform/services/EventsLog.h"
-#include "platform/services/Services.h"
-
 namespace hl {
 
 namespace {
+
+std::atomic<Log::Sink> sink{nullptr};
 
 void Write(const char* level, std::string_view message) {
     {
@@ -18,8 +18,7 @@ void Write(const char* level, std::string_view message) {
         std::lock_guard lock(stderrMutex);
         std::fprintf(stderr, "%s: %.*s\n", level, static_cast<int>(message.size()), message.data());
     }
-    if (EventsLog* log = Services::events())
-        log->Write("log", Json{{"level", level}, {"message", std::string(message)}});
+    if (Log::Sink s = sink.load()) s(level, message);
 }
 
 }  // namespace
@@ -43,6 +42,10 @@ bool Log::WarningOnce(std::string_view message) {
     }
     Write("warning", message);
     return true;
+}
+
+void Log::SetSink(Sink s) {
+    sink = s;
 }
 
 }  // namespace hl
