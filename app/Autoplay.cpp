@@ -16,14 +16,13 @@
 #include "game/enemies/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
-#include "game/flow/SaveKeys.h"
+#include "game/flow/StoredValues.h"
 #include "game/meta/UIManager.h"
 #include "game/meta/UpgradeController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 
 namespace hl {
@@ -120,7 +119,7 @@ void BuyUpgrades(Scene& scene, const std::function<void()>& stepFrame, Shopping&
     for (int guard = 0; guard < 3 * UpgradeController::kPriceCount; ++guard) {
         UpgradeController* upgrades = UpgradeController::Instance.get();
         if (!upgrades) return;
-        const int gold = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+        const int gold = StoredValues::Gold();
         int best = -1, bestPrice = 0;
         for (int i = 0; i < UpgradeController::kUpgradeCount; ++i) {
             const int price = upgrades->NextPrice(i);
@@ -138,7 +137,7 @@ void BuyUpgrades(Scene& scene, const std::function<void()>& stepFrame, Shopping&
                     u->UpgradeButton(best);
             },
             err);
-        const int after = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+        const int after = StoredValues::Gold();
         if (after >= gold) return;  // not bought after all: leave it be
         shopping.spent += static_cast<long long>(gold) - after;
         ++shopping.bought[static_cast<size_t>(best)];
@@ -172,7 +171,7 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
                 std::ostream& err, bool buyUpgrades) {
     int played = 0;
     Shopping shopping;
-    const int goldAtStart = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+    const int goldAtStart = StoredValues::Gold();
     const auto wallStart = std::chrono::steady_clock::now();
     const double gameStart = Time::timeD;
     for (; played < levels && !scene.quitRequested(); ++played) {
@@ -253,7 +252,7 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
     std::snprintf(summary, sizeof summary, "headless: %d levels in %.1f s, %.0fx real time", played,
                   wall, wall > 0 ? game / wall : 0.0);
     out << summary << '\n';
-    const int goldAtEnd = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+    const int goldAtEnd = StoredValues::Gold();
     const int upgradesBought = shopping.bought[0] + shopping.bought[1] + shopping.bought[2];
     if (upgradesBought > 0 || goldAtEnd != goldAtStart) {
         char economy[200];
