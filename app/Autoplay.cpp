@@ -260,8 +260,8 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
                       "economy: %lld gold earned, %lld spent on %d upgrades (manpower %d, income "
                       "%d, boss %d), %d left",
                       static_cast<long long>(goldAtEnd) - goldAtStart + shopping.spent,
-                      shopping.spent, upgradesBought,
-                      shopping.bought[0], shopping.bought[1], shopping.bought[2], goldAtEnd);
+                      shopping.spent, upgradesBought, shopping.bought[0], shopping.bought[1],
+                      shopping.bought[2], goldAtEnd);
         out << economy << '\n';
     }
     return played;

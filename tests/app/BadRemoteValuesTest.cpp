@@ -141,9 +141,8 @@ TEST(AppBadRemoteValues, EachRefusalIsSaidOnceALaunch) {
                                      {"Progression_Rate", "1000"},
                                      {"Interstitial_start_level", "-3"}}
                           .dump());
-    const RunResult unusual =
-        RunHordeline({"--headless", "--levels", "1", "--save-dir", (dir / "save2").string(),
-                      "--remote-config", remote});
+    const RunResult unusual = RunHordeline({"--headless", "--levels", "1", "--save-dir",
+                                            (dir / "save2").string(), "--remote-config", remote});
     ASSERT_EQ(unusual.status, 0) << unusual.err;
     EXPECT_THAT(unusual.err, Not(HasSubstr("refused")));
 }

@@ -51,9 +51,9 @@ void ReadChecked(const RemoteConfig& rc, std::string_view key, T& field, bool (*
     Read(rc, key, field);
     if (sane(field)) return;
     field = sane(sceneValue) ? sceneValue : T(1);
-    const std::string refused = text ? "remote value " + std::string(key) + " \"" + *text + "\""
-                                     : "the scene's value " + Shown(sceneValue) + " for " +
-                                           std::string(key);
+    const std::string refused =
+        text ? "remote value " + std::string(key) + " \"" + *text + "\""
+             : "the scene's value " + Shown(sceneValue) + " for " + std::string(key);
     Log::WarningOnce(refused + " refused (" + needs + "); using " +
                      (sane(sceneValue) ? "the scene's value " : "") + Shown(field));
 }
@@ -93,7 +93,8 @@ void RemoteConfigManager::GetDataFromQuorvel() {
                 "a difficulty above 0 and at most " + Shown(kMaxGameDifficulty));
     ReadChecked(rc, "Shop_Reward_Money", shopRewardMoney, &NotNegative, "a reward of 0 or more");
     Read(rc, "Success_Earning_Value", successEarnValue);
-    ReadChecked(rc, "Progression_Rate", progressionRate, &AtLeastOne, "a whole number of 1 or more");
+    ReadChecked(rc, "Progression_Rate", progressionRate, &AtLeastOne,
+                "a whole number of 1 or more");
     Read(rc, "Fail_Earning_Value", failEarnValue);
     Read(rc, "Upgrade_Button_State", upgradeAvailable);
     Read(rc, "Vertical_Movement", verticalMovement);

@@ -197,8 +197,7 @@ Routine ShopController::UnlockSystem() {
     std::vector<int> candidates;
     for (size_t i = 0; i < characterItems.size(); ++i) {
         const int index = static_cast<int>(i);
-        if (StoredCharacter(index) == ItemStatus::Unlocked)
-            candidates.push_back(index);
+        if (StoredCharacter(index) == ItemStatus::Unlocked) candidates.push_back(index);
     }
     if (candidates.empty()) {
         // Nothing to win: the current set keeps its highlight and nothing is charged.

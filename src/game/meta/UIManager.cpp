@@ -154,8 +154,8 @@ void UIManager::LevelStart() {
 
 int UIManager::LevelEarnings(int earnPerLevel) const {
     // A negative remote earning value pays nothing rather than taking gold away.
-    const std::int64_t earnings = std::int64_t{earnPerLevel} * LevelNumber() +
-                                  StoredValues::UpgradeLevel(1, 0);
+    const std::int64_t earnings =
+        std::int64_t{earnPerLevel} * LevelNumber() + StoredValues::UpgradeLevel(1, 0);
     return ClampToInt(static_cast<double>(std::max<std::int64_t>(earnings, 0)));
 }
 

@@ -19,7 +19,7 @@ constexpr FieldBounds kFields[] = {
     {"EnemyGroupSpawner", "maxEnemyCount", true, 1, 60},
     {"EnemyGroupSpawner", "enemyLifeCount", true, 1, 1000},
     {"EnemyGroupSpawner", "enemySpeed", false, 0.5, 30},
-    {"EnemyBridgeSystem", "spawnCount", true, 1, 1000},  // and at most the bridge's places
+    {"EnemyBridgeSystem", "spawnCount", true, 1, 1000},     // and at most the bridge's places
     {"EnemyTruckController", "spawnCount", true, 1, 1000},  // and at most the truck's places
     {"PoolSystem", "maxDropCount", true, 1, 1000},
     {"FirewallGun", "firePeriod", false, 0.05, 60},  // [s]

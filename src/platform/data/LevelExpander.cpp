@@ -53,8 +53,8 @@ bool Expander::Text(const Json& j, const std::string& key, const std::string& at
     return true;
 }
 
-bool Expander::InBounds(const FieldBounds& bounds, const Json& v, const std::string& at,
-                        double max, const std::string& capWhy) {
+bool Expander::InBounds(const FieldBounds& bounds, const Json& v, const std::string& at, double max,
+                        const std::string& capWhy) {
     const bool number = v.is_number() && std::isfinite(v.get<double>());
     const double x = number ? v.get<double>() : 0;
     if (number && (!bounds.integer || std::floor(x) == x) && x >= bounds.min && x <= max)

@@ -64,8 +64,7 @@ class Expander {
     bool InBounds(const FieldBounds& bounds, const Json& v, const std::string& at, double max,
                   const std::string& capWhy = "");
     // Checks the fields of one component's values against their bounds, each at at/field.
-    void CheckFieldValues(const std::string& component, const Json& fields,
-                          const std::string& at);
+    void CheckFieldValues(const std::string& component, const Json& fields, const std::string& at);
     bool ReadTrack();
     bool ReadFinish();
     void ReadItem(const Json& item, size_t index);

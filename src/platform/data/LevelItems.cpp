@@ -24,7 +24,8 @@ bool ParseGate(const std::string& name, std::string& kind, int& value, std::stri
     }
     const bool add = kind == "Add";
     if (value < (add ? 0 : 1) || value > (add ? kMaxGateAdd : kMaxGateFactor)) {
-        why = "the gate " + Quote(name) + " is out of range: Multiply_n and Divide_n take n from 1 to " +
+        why = "the gate " + Quote(name) +
+              " is out of range: Multiply_n and Divide_n take n from 1 to " +
               std::to_string(kMaxGateFactor) + ", Add_n from 0 to " + std::to_string(kMaxGateAdd);
         return false;
     }

@@ -81,7 +81,7 @@ TEST_F(StoredValuesTest, AnUnknownItemStatusIsTheKeysDefault) {
     EXPECT_EQ(StoredValues::WeaponStatus(4), ItemStatus::Locked);
     EXPECT_EQ(StoredValues::CharacterStatus(2), ItemStatus::Unlocked);
     EXPECT_EQ(StoredValues::WeaponStatus(1), ItemStatus::Obtained);
-    EXPECT_EQ(StoredValues::WeaponStatus(9), ItemStatus::Locked);        // absent
+    EXPECT_EQ(StoredValues::WeaponStatus(9), ItemStatus::Locked);       // absent
     EXPECT_EQ(StoredValues::CharacterStatus(9), ItemStatus::Unlocked);  // absent
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_THAT(err, HasSubstr("saved value WeaponItem_4 = \"Selectd\" is outside what the game "

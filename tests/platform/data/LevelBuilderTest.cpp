@@ -281,8 +281,7 @@ TEST(LevelBuilder, KeepsGateNumbersSpawnerValuesAndTheWidthInRange) {
         DataErrors errors;
         const bool expanded = ExpandEdited(c.from, c.to, errors);
         if (!*c.pointer) {
-            EXPECT_TRUE(expanded && errors.empty())
-                << (errors.empty() ? "" : errors[0].ToString());
+            EXPECT_TRUE(expanded && errors.empty()) << (errors.empty() ? "" : errors[0].ToString());
             continue;
         }
         EXPECT_FALSE(expanded);
