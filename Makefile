@@ -91,3 +91,14 @@ fuzz: fuzz-build
 
 fuzz-smoke: fuzz-build
 	@./fuzz/run.sh $(FUZZ_DIR) 10 $(FUZZ_TARGETS)
+
+# The tree in the style of .clang-format: `make format` rewrites, `make format-check` (CI) fails
+# naming every file that differs.
+FORMAT_FILES = git ls-files -z '*.cpp' '*.h'
+.PHONY: format format-check
+format: deps
+	@$(FORMAT_FILES) | xargs -0 clang-format -i
+
+format-check: deps
+	@$(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror 2>&1 | \
+		awk '/: (error|warning): / { split($$0, p, ":"); if (!seen[p[1]]++) print "format-check: " p[1] " differs from .clang-format (make format)" } END { exit NR > 0 }'

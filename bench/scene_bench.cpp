@@ -14,15 +14,20 @@
 #include "platform/data/DataError.h"
 #include "platform/data/SceneDocument.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/data/StringTable.h"
 #include "platform/data/TemplateLibrary.h"
 
 namespace {
 
 using namespace hl;
 
-std::string ScenePath() {
+std::string DataPath(const std::string& file) {
     std::string here = __FILE__;
-    return here.substr(0, here.rfind('/')) + "/../data/scenes/game.json";
+    return here.substr(0, here.rfind('/')) + "/../data/" + file;
+}
+
+std::string ScenePath() {
+    return DataPath("scenes/game.json");
 }
 
 void Prepare() {
@@ -30,6 +35,12 @@ void Prepare() {
     RegisterGameTypes(TypeRegistry::Get());
     Time::Reset();
     Random::InitState(1);
+    // The scene's files name their texts by key.
+    static const std::unique_ptr<StringTable> texts = [] {
+        DataErrors errors;
+        return StringTable::Read(DataPath("strings.json"), errors);
+    }();
+    StringTable::Install(texts.get());
 }
 
 // The game's scene read, parsed and built into `scene` (made current); false, with the

@@ -13,9 +13,21 @@
 #include "platform/data/DataError.h"
 #include "platform/data/SceneDocument.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/data/StringTable.h"
 #include "platform/data/TemplateLibrary.h"
 
 namespace {
+
+// The game's texts, which its templates name by key; installed for every input.
+const hl::StringTable& GameTexts() {
+    static const std::unique_ptr<hl::StringTable> texts = [] {
+        hl::DataErrors errors;
+        auto table = hl::StringTable::Read(HORDELINE_SOURCE_DIR "/data/strings.json", errors);
+        if (!table) hl::fuzz::Fail("the game's texts do not load");
+        return table;
+    }();
+    return *texts;
+}
 
 const hl::TemplateLibrary& GameKit() {
     static const std::unique_ptr<hl::TemplateLibrary> kit = [] {
@@ -46,6 +58,7 @@ void LoadInto(std::string_view sceneText, const hl::TemplateLibrary& templates) 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     hl::RegisterPlatformTypes(hl::TypeRegistry::Get());
     hl::RegisterGameTypes(hl::TypeRegistry::Get());
+    hl::StringTable::Install(&GameTexts());
     GameKit();
     return 0;
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git clang lld libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config git clang lld libclang-rt-14-dev clang-format
   # engine libraries
   libsdl2-dev libsdl2-mixer-dev libglm-dev libbullet-dev librecast-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libstb-dev libcli11-dev libfmt-dev

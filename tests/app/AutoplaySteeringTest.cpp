@@ -3,6 +3,7 @@
 
 #include "AutoplaySteering.h"
 #include "game/crowd/CharacterParent.h"
+#include "platform/ui/EventSystem.h"
 #include "support/GameWorldFixture.h"
 
 namespace hl::test {
@@ -22,6 +23,19 @@ const char* const kTrack = R"({"objects": [
   {"name": "Wall", "tag": "Obstacle", "position": [3, 0, 8],
    "components": {"BoxCollider": {"size": [2, 2, 2]}}}
 ]})";
+
+// The track with the screen's touch panel, which turns a finger's drag into steering.
+std::string WithTouchPanel(bool panel) {
+    std::string scene = kTrack;
+    const std::string canvas = std::string(R"(,
+  {"name": "Canvas", "components": {"Canvas": {"referenceResolution": [1080, 1920]}},
+   "children": [{"name": "TouchPanel", "components": {
+     "RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+     "Image": {"color": [1, 1, 1, 0]})") +
+                               (panel ? R"(, "TouchPanel": {})" : "") + "}}]}";
+    scene.insert(scene.rfind(']'), canvas);
+    return scene;
+}
 
 using AutoplaySteeringTest = GameWorldFixture;
 
@@ -46,6 +60,33 @@ TEST_F(AutoplaySteeringTest, HeadsForTheBestGateAndAroundAHazardInItsLane) {
     // An empty crowd gains only from the gate that adds.
     crowd->characterCount = 0;
     EXPECT_FLOAT_EQ(steering.Target(scene, *crowd), -3);
+}
+
+TEST_F(AutoplaySteeringTest, SteersWithAFingerOnTheTouchPanelAsAPlayerDoes) {
+    for (const bool panel : {true, false}) {
+        SCOPED_TRACE(panel ? "with the touch panel" : "without it");
+        ASSERT_TRUE(Load(WithTouchPanel(panel)));
+        Step();
+        CharacterParent* crowd = CharacterParent::instance.get();
+        ASSERT_NE(crowd, nullptr);
+        crowd->characterCount = 10;
+        crowd->isMoving = true;
+        scene.Find("Wall")->transform().SetPosition(Vector3(3, 0, -6));  // out of the way
+        AutoplaySteering steering;
+        for (int i = 0; i < 120; ++i) {
+            steering.Steer(scene, *crowd);
+            Step();
+        }
+        // Towards "Multiply_2" at x = 3 only when the drag reaches the panel.
+        const float x = crowd->transform()->localPosition().x;
+        if (panel)
+            EXPECT_GT(x, 1.0f);
+        else
+            EXPECT_FLOAT_EQ(x, 0.0f);
+        steering.Release(scene);
+        Step();
+        EXPECT_FALSE(scene.System<EventSystem>().pointerHeld());
+    }
 }
 
 }  // namespace

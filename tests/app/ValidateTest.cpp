@@ -1,4 +1,4 @@
-// `hordeline validate` on the shipped data and on a copy with faults in its levels.
+// `hordeline validate` on the shipped data and on a copy with faults in its levels and texts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,6 +60,22 @@ TEST_F(AppValidate, ShippedDataPassesAndEveryFaultOfACopyIsListed) {
     EXPECT_THAT(bad.err, HasSubstr("level_04.json: /items/5/zombies: expected a whole number from "
                                    "1 to 60, got -4"));
     EXPECT_THAT(bad.err, HasSubstr("validate: 7 errors"));
+
+    // A text named by a key the table does not have; then a text without every language, for
+    // which the files that name texts wait.
+    Replace(data / "ui/upgrades.json", R"({"string": "upgrade.free"})",
+            R"({"string": "upgrade.fre"})");
+    const RunResult key = RunHordeline({"validate", "--data", data.string()});
+    EXPECT_EQ(key.status, 2);
+    EXPECT_THAT(key.err, HasSubstr("upgrades.json: /templates/0/children/0/children/4/children/1/"
+                                   "components/Text/text/string: no text 'upgrade.fre' in "));
+    Replace(data / "strings.json", R"("en": "Paused")", R"("fr": "Paused")");
+    const RunResult texts = RunHordeline({"validate", "--data", data.string()});
+    EXPECT_EQ(texts.status, 2);
+    EXPECT_THAT(texts.err, HasSubstr("strings.json: /strings/pause.title: has no text in 'en'"));
+    EXPECT_THAT(texts.err, HasSubstr("strings.json: /strings/pause.title/fr: 'fr' is not one of "
+                                     "the languages zh, en"));
+    EXPECT_THAT(texts.err, HasSubstr("are checked once it reads"));
 
     const RunResult mixed = RunHordeline({"--levels", "2", "validate"});
     EXPECT_EQ(mixed.status, 2);

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Frame.h"
 #include "WindowHost.h"
+#include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
 
@@ -41,17 +43,13 @@ class WindowHostTest : public ::testing::Test {
         Push(e);
     }
 
-    void Frame() {
-        host->BeginFrame(scene);
-        scene.Step(1.0f / 60.0f);
-        host->EndFrame(scene);
-    }
+    void Frame() { RunFrame(scene, host.get()); }
 
     Scene scene;
     std::unique_ptr<WindowHost> host;
 };
 
-TEST_F(WindowHostTest, PointerAndKeysReachTheSceneAndEscapeAsksItToQuit) {
+TEST_F(WindowHostTest, PointerKeysAndFocusReachTheSceneAndOnlyTheCloseQuits) {
     SDL_Event down{};
     down.type = SDL_MOUSEBUTTONDOWN;
     down.button.button = SDL_BUTTON_LEFT;
@@ -59,7 +57,7 @@ TEST_F(WindowHostTest, PointerAndKeysReachTheSceneAndEscapeAsksItToQuit) {
     down.button.y = 100;
     Push(down);
     PushKey(SDLK_SPACE);
-    host->BeginFrame(scene);
+    host->PollInput(scene);
     EventSystem& events = scene.System<EventSystem>();
     EXPECT_EQ(events.screenSize(), Vector2(200, 400));
     EXPECT_TRUE(events.queuedPointerHeld());
@@ -68,8 +66,23 @@ TEST_F(WindowHostTest, PointerAndKeysReachTheSceneAndEscapeAsksItToQuit) {
     EXPECT_TRUE(events.GetKeyDown("Space"));
     EXPECT_FALSE(scene.quitRequested());
 
+    // Escape is the game's (it pauses); the focus is told through Application.
     PushKey(SDLK_ESCAPE);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
     Frame();
+    EXPECT_TRUE(events.GetKeyDown("Escape"));
+    EXPECT_FALSE(Application::isFocused);
+    EXPECT_FALSE(scene.quitRequested());
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(focus);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    Frame();
+    EXPECT_TRUE(Application::isFocused);
     EXPECT_TRUE(scene.quitRequested());
 }
 
@@ -92,7 +105,8 @@ TEST_F(WindowHostTest, TheAutoplayKeyHandsTheCrowdToTheDriverAndBack) {
         out, err);
     EXPECT_TRUE(scene.quitRequested());
     EXPECT_THAT(out.str(), HasSubstr("autoplay: on"));
-    EXPECT_THAT(out.str(), HasSubstr("autoplay: off"));
+    EXPECT_THAT(out.str(),
+                HasSubstr("autoplay: off after 0 levels (0 won, 0 lost); the crowd is yours"));
     EXPECT_GE(frames, 9);
 }
 

@@ -1,6 +1,8 @@
 #include "support/SceneFixture.h"
 
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 
 #include "platform/core/Random.h"
@@ -8,6 +10,7 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/data/SceneDocument.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/data/StringTable.h"
 
 namespace hl::test {
 
@@ -21,7 +24,25 @@ std::string Describe(const DataErrors& errors) {
     return s;
 }
 
+const StringTable& ShippedStrings(const std::string& language) {
+    static std::map<std::string, std::unique_ptr<StringTable>> tables;
+    std::unique_ptr<StringTable>& table = tables[language];
+    if (!table) {
+        DataErrors errors;
+        table = StringTable::Read(SourcePath("data/strings.json"), errors);
+        if (!table) {
+            ADD_FAILURE() << "the texts do not load:\n" << Describe(errors);
+            table =
+                StringTable::FromText(R"({"languages": ["zh"], "strings": {}})", "none", errors);
+        } else if (!table->SetLanguage(language)) {
+            ADD_FAILURE() << "the texts have no language " << language;
+        }
+    }
+    return *table;
+}
+
 void SceneFixture::SetUp() {
+    StringTable::Install(&ShippedStrings());
     RegisterPlatformTypes(TypeRegistry::Get());
     Time::Reset();
     Random::InitState(1);
@@ -31,6 +52,7 @@ void SceneFixture::SetUp() {
 void SceneFixture::TearDown() {
     scene.Clear();
     if (Scene::Current() == &scene) Scene::SetCurrent(nullptr);
+    StringTable::Install(nullptr);
 }
 
 void SceneFixture::Step(int frames) {

@@ -1,6 +1,7 @@
 #pragma once
 // A test scene on a stepped clock: time, chance and the current scene start fresh for each test,
-// and scenes load from JSON text, failing the test with the data errors if they do not load.
+// the game's texts are installed, and scenes load from JSON text, failing the test with the data
+// errors if they do not load.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +12,15 @@
 #include "platform/data/DataError.h"
 #include "platform/data/TemplateLibrary.h"
 
+namespace hl {
+class StringTable;
+}
+
 namespace hl::test {
+
+// The game's texts (data/strings.json) in a language, read once; SceneFixture installs them in
+// Chinese, the game's default, for every test.
+const StringTable& ShippedStrings(const std::string& language = "zh");
 
 class SceneFixture : public ::testing::Test {
   protected:

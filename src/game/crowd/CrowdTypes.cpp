@@ -5,6 +5,7 @@
 #include "game/crowd/CharacterParent.h"
 #include "game/crowd/CollectableCharacter.h"
 #include "game/crowd/DoorSystem.h"
+#include "game/crowd/DragHint.h"
 #include "game/crowd/EnvironmentController.h"
 #include "game/crowd/GateFeedback.h"
 #include "game/crowd/PathFollower.h"
@@ -76,6 +77,11 @@ void RegisterCrowdTypes(TypeRegistry& registry) {
         .Field("popupHeight", &GateFeedback::popupHeight)
         .Field("popupRise", &GateFeedback::popupRise)
         .Field("popupTime", &GateFeedback::popupTime);
+
+    registry.Type<DragHint>("DragHint")
+        .Field("hint", &DragHint::hint)
+        .Field("playPosition", &DragHint::playPosition)
+        .Field("isShown", &DragHint::isShown);
 
     registry.Type<DoorSystem>("DoorSystem")
         .Field("doors", &DoorSystem::doors)

@@ -1,6 +1,7 @@
 #include "game/crowd/TouchPanel.h"
 
 #include "game/crowd/CharacterParent.h"
+#include "game/crowd/DragHint.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/EventSystem.h"
 
@@ -12,6 +13,7 @@ void TouchPanel::OnDrag(const PointerEventData& data) {
     Vector2 screen = EventSystem::ScreenSizeOf(gameObject()->scene());
     if (screen.x <= 0 || screen.y <= 0) return;
     crowd->SetHorizontalMovement(data.delta.x / screen.x, data.delta.y / screen.y);
+    if (crowd->isMoving) DragHint::PlayerDragged();
 }
 
 void TouchPanel::OnEndDrag(const PointerEventData&) {}

@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/StringTable.h"
 #include "platform/services/Attribution.h"
 #include "platform/core/Log.h"
 #include "platform/services/ServiceConfig.h"
@@ -99,7 +100,8 @@ void GameManager::ChooseLevel() {
 void GameManager::StartGame() {
     isPlaying = true;
     if (UIManager* ui = UIManager::Instance) ui->LevelStart();
-    if (textLevelCounter) textLevelCounter->text = "关卡" + std::to_string(activeLevel + 1);
+    if (textLevelCounter)
+        textLevelCounter->text = Localize("level.label", {std::to_string(activeLevel + 1)});
     if (KestovaManager* km = KestovaManager::instance) km->VibrationType(VibrateTypes::Rigid);
     KestovaManager::GameStateEvent(EventTypes::Start, activeLevel + 1);
     if (CharacterParent* crowd = CharacterParent::instance) crowd->StartMovement();

@@ -27,6 +27,8 @@ inline constexpr std::string_view SelectedWeaponItem = "SelectedWeaponItem";
 inline constexpr std::string_view SelectedCharacterItem = "SelectedCharacterItem";
 inline constexpr std::string_view IsRateShow = "isRateShow";
 inline constexpr std::string_view IsCreativeLoaded = "isCreativeLoaded";
+// 1 once the player has steered the crowd with a drag: the first-time hint shows no more.
+inline constexpr std::string_view IsDragHintDone = "isDragHintDone";
 // Camera tuning of the creative build.
 inline constexpr std::string_view UpwardDistance = "upwardDistance";
 inline constexpr std::string_view ForwardDistance = "forwardDistance";

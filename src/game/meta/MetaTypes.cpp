@@ -1,5 +1,6 @@
 #include "game/meta/MetaTypes.h"
 
+#include "game/meta/PauseMenu.h"
 #include "game/meta/SaveNotice.h"
 #include "game/meta/SuccessPanelAnimations.h"
 #include "game/meta/TabController.h"
@@ -58,6 +59,13 @@ void RegisterMetaTypes(TypeRegistry& registry) {
         .Method("DynamicBar", &UIManager::DynamicBar)
         .Method("DynamicClaimCallback", &UIManager::DynamicClaimCallback)
         .Method("GiveSpecialOfferAfterAds", &UIManager::GiveSpecialOfferAfterAds);
+
+    registry.Type<PauseMenu>("PauseMenu")
+        .Field("panelPause", &PauseMenu::panelPause)
+        .Field("isPaused", &PauseMenu::isPaused)
+        .Method("Pause", &PauseMenu::Pause)
+        .Method("Resume", &PauseMenu::Resume)
+        .Method("QuitGame", &PauseMenu::QuitGame);
 
     registry.Type<SuccessPanelAnimations>("SuccessPanelAnimations")
         .Field("transformsToAnimate", &SuccessPanelAnimations::transformsToAnimate)

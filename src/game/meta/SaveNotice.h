@@ -9,12 +9,10 @@ class Text;
 
 // A small notice over the game while its progress cannot be saved: shown as long as the store
 // holds values whose writes failed, gone once a retry has saved them. Sits on an always-active
-// UI element; `notice` is the hidden element it shows, `noticeText` the text on it.
+// UI element; `notice` is the hidden element it shows, `noticeText` the text on it ("progress
+// could not be saved", from the string table).
 class SaveNotice final : public Component {
   public:
-    // What the player reads: "progress could not be saved".
-    static constexpr const char* kText = "进度无法保存";
-
     ObjectRef<GameObject> notice;
     ObjectRef<Text> noticeText;
 

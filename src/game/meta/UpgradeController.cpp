@@ -12,6 +12,7 @@
 #include "game/meta/UIManager.h"
 #include "game/services/KestovaManager.h"
 #include "platform/core/Log.h"
+#include "platform/data/StringTable.h"
 #include "platform/services/Services.h"
 #include "platform/services/TextValues.h"
 #include "platform/store/SaveStore.h"
@@ -172,7 +173,7 @@ void UpgradeController::SetActiveUpgrades(int upgradeIndex, bool isAnim) {
                 Show(gray, false);
             }
         } else {
-            SetText(moneyText[s], "MAX");
+            SetText(moneyText[s], Localize("upgrade.max"));
         }
         SetText(lvlText[s], std::to_string(level));
         if (level >= maxUpgradeLevel) {

@@ -86,6 +86,7 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
+// While Time::timeScale is 0 (a pause) only WaitRealtime ends; the other waits hold.
 // Scaled game time.
 inline WaitAwaiter Wait(float seconds) { return {detail::WaitKind::Seconds, seconds, {}}; }
 // Unscaled time: runs on while timeScale is 0.

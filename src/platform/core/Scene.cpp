@@ -466,7 +466,6 @@ void Scene::Step(float dt) {
     RunHooks(Phase::Tweens);
     RunTimers();
     RunDestroys();
-    RunHooks(Phase::Render);
 
     if (reloadRequested_) {
         reloadRequested_ = false;
@@ -514,6 +513,9 @@ void Scene::StartRoutineState(const std::shared_ptr<detail::RoutineState>& state
 }
 
 void Scene::RunRoutines() {
+    // A pause (timeScale 0) holds every routine but those waiting on real time: a frame of
+    // no game time is no frame to a routine.
+    const bool paused = Time::timeScale == 0;
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         std::shared_ptr<detail::RoutineState> st = routines_[i];
@@ -522,7 +524,7 @@ void Scene::RunRoutines() {
         switch (st->wait) {
             case detail::WaitKind::NextFrame:
             case detail::WaitKind::None:
-                ready = true;
+                ready = !paused;
                 break;
             case detail::WaitKind::Seconds:
                 ready = Time::timeD + kTimeEpsilon >= st->wakeTime;
@@ -531,7 +533,7 @@ void Scene::RunRoutines() {
                 ready = Time::unscaledTimeD + kTimeEpsilon >= st->wakeTime;
                 break;
             case detail::WaitKind::Until:
-                ready = !st->until || st->until();
+                ready = !paused && (!st->until || st->until());
                 break;
         }
         if (ready) detail::Resume(*st);

@@ -9,8 +9,8 @@
 //   7. tweens                    (hooks of Phase::Tweens)
 //   8. timed calls               (Invoke and delayed Destroy)
 //   9. destruction of what was destroyed this frame
-//  10. rendering                 (hooks of Phase::Render)
-//  11. a requested reload
+//  10. a requested reload
+// Rendering and present are the host's, after Step (app/Frame.h shows the whole frame).
 // Engine services that need a per-scene state (physics world, tweens, navigation, UI events) are
 // SceneSystems: created on first use with scene.System<T>(), called in every phase.
 #include <functional>
@@ -25,7 +25,7 @@
 
 namespace hl {
 
-enum class Phase { Input, Physics, Navigation, Tweens, Render, Count };
+enum class Phase { Input, Physics, Navigation, Tweens, Count };
 
 class Scene;
 

@@ -7,7 +7,9 @@ namespace hl {
 struct Time {
     static inline float deltaTime = 0;          // scaled seconds of this frame
     static inline float unscaledDeltaTime = 0;  // real seconds of this frame
-    static inline float timeScale = 1;          // set by the game; 0 pauses scaled time
+    // Set by the game. 0 is a pause: scaled time, physics, timed calls, routines (but real-time
+    // waits) and tweens (but unscaled ones) stand still; Update still runs, with deltaTime 0.
+    static inline float timeScale = 1;
     static inline float time = 0;               // scaled seconds since the first frame
     static inline float unscaledTime = 0;
     static inline float fixedDeltaTime = 1.0f / 60.0f;

@@ -1,7 +1,8 @@
 #pragma once
 // Field values to and from JSON, in the formats of the data files:
 //   Bool true/false; Int a JSON integer in int32 range (3.0 accepted); Real a finite number in
-//   float range; Text a string; Vec2/3/4 arrays of numbers; Quat [x, y, z] Euler degrees;
+//   float range; Text a string, or {"string": key} for the installed string table's text
+//   (StringTable.h); Vec2/3/4 arrays of numbers; Quat [x, y, z] Euler degrees;
 //   Color [r, g, b(, a)] in 0..1 or "#RRGGBB(AA)"; Enum the value's name; Ref null, a path of
 //   names or {"template": "Name"}; Event [{"object", "component", "method", "argument"?}];
 //   List any length; Array exactly N elements.

@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
 #include "platform/data/DataError.h"
+#include "platform/data/StringTable.h"
 
 namespace hl {
 
@@ -133,7 +134,9 @@ bool FieldReader::Value(const FieldType& t, void* v, const Json& j) {
             return true;
         }
         case FieldKind::Text:
-            if (!j.is_string()) return Fail("expected a string, got " + DescribeJson(j));
+            if (j.is_object()) return TextByKey(v, j);
+            if (!j.is_string())
+                return Fail("expected a string or {\"string\": key}, got " + DescribeJson(j));
             if (v) *static_cast<std::string*>(v) = j.get<std::string>();
             return true;
         case FieldKind::Vec2:
@@ -243,6 +246,19 @@ bool FieldReader::Record(const FieldType& t, const Json& j, Arg& a) {
         if (!Argument(*m.type, *value, items[i])) return Below(PointerKey(m.name));
     }
     a.items = std::move(items);
+    return true;
+}
+
+bool FieldReader::TextByKey(void* v, const Json& j) {
+    const auto key = j.find("string");
+    if (j.size() != 1 || key == j.end() || !key->is_string())
+        return Fail("expected a string or {\"string\": key}, got " + DescribeJson(j));
+    const StringTable* table = StringTable::Installed();
+    if (!table) return FailAt("/string", "no string table is loaded to look the text up in");
+    const std::string* text = table->Find(key->get_ref<const std::string&>());
+    if (!text)
+        return FailAt("/string", "no text '" + key->get<std::string>() + "' in " + table->file());
+    if (v) *static_cast<std::string*>(v) = *text;
     return true;
 }
 

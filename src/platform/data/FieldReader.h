@@ -34,6 +34,8 @@ class FieldReader {
     // A failure below: its pointer gets the step in front.
     bool Below(const std::string& step);
 
+    // {"string": key}: the installed string table's text.
+    bool TextByKey(void* v, const Json& j);
     bool Floats(float* out, const Json& j, size_t n, const char* what);
     bool ColorValue(void* v, const Json& j);
     bool EnumValue(const FieldType& t, const Json& j, int& out);

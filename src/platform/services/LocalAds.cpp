@@ -1,5 +1,6 @@
 #include "platform/services/LocalAds.h"
 
+#include "platform/core/Time.h"
 #include "platform/services/EventsLog.h"
 #include "platform/services/Worker.h"
 
@@ -150,7 +151,8 @@ void LocalAds::Tick() {
         log_.Write("ads", Json{{"kind", "sdk"}, {"name", "started"}});
         if (onStarted_) onStarted_(adPlatform_.empty() ? "local" : adPlatform_);
     }
-    if (!playing_ || playing_->framesLeft == 0) return;
+    // A paused game (no game time) holds the countdown where it is.
+    if (!playing_ || playing_->framesLeft == 0 || Time::timeScale == 0) return;
     if (--playing_->framesLeft > 0) return;
     if (playing_->failing) {
         Finish(RewardedResult::Failed);

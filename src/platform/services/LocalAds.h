@@ -6,9 +6,10 @@
 //   skip    rewarded videos are skipped, interstitials close
 //   fail    rewarded videos and interstitials fail to play (no impression)
 //   none    nothing is available or ready, banners fail to load
-// In a window (interactive) the countdown runs and then waits for the player: Close() ends a
-// rewarded video as finished and an interstitial as closed; Skip() ends a rewarded video early
-// as skipped. The window draws the overlay from showing().
+// The countdown holds while the game is paused (Time::timeScale 0). In a window (interactive)
+// the countdown runs and then waits for the player: Close() ends a rewarded video as finished
+// and an interstitial as closed; Skip() ends a rewarded video early as skipped. The window
+// draws the overlay from showing().
 // Every step is logged (service "ads"): {"kind": "rewarded", "name": "shown"}, with names
 // requested, shown, finished, skipped, failed, closed, loaded, destroyed; and
 // {"kind": "sdk", "name": "initialized" | "started"}.

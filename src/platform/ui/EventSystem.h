@@ -30,6 +30,8 @@ class EventSystem final : public SceneSystem {
     // [px] how far a pressed pointer moves before a drag begins, on the reference screen;
     // scaled by the screen's width against the reference width.
     float dragThreshold = 10;
+    // [px] dragThreshold on this screen.
+    float ThresholdPixels() const;
 
     // The screen in pixels: the reference 1080x1920 until a window sets its size.
     Vector2 screenSize() const { return screen_; }
@@ -75,7 +77,6 @@ class EventSystem final : public SceneSystem {
     void Move(const Vector2& p);
     void Up(const Vector2& p);
     PointerEventData Data() const;
-    float ThresholdPixels() const;
 
     Scene* scene_ = nullptr;  // while processing
     Vector2 screen_{kReferenceWidth, kReferenceHeight};

@@ -27,6 +27,10 @@ void WindowInput::Translate(const SDL_Event& e, Vector2 window, Vector2 drawable
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.push_back({Kind::Close, {0, 0}, {}});
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                out.push_back({Kind::FocusLost, {0, 0}, {}});
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                out.push_back({Kind::FocusGained, {0, 0}, {}});
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||

@@ -29,7 +29,7 @@ TEST_F(SaveNoticeTest, ShownWhileValuesAreUnsavedAndGoneOnceARetrySavesThem) {
     ASSERT_TRUE(Notice());
     EXPECT_TRUE(Notice()->activeSelf());
     EXPECT_EQ(scene.Find("Canvas/SaveNotice/Notice/Label")->GetComponent<Text>()->text,
-              SaveNotice::kText);
+              "进度无法保存");
     EXPECT_GT(store->UnsavedCount(), 0u);
     EXPECT_EQ(SaveStore::GetString(SaveKeys::WeaponItem(0)), SaveKeys::StatusSelected);
 

@@ -201,7 +201,7 @@ namespace {
 
 struct PhaseLog : SceneSystem {
     void Run(Phase p, Scene&) override {
-        static const char* names[] = {"input", "physics", "navigation", "tweens", "render"};
+        static const char* names[] = {"input", "physics", "navigation", "tweens"};
         Log().push_back(names[static_cast<int>(p)]);
     }
 };
@@ -230,7 +230,7 @@ TEST_F(LifecycleTest, FramePhasesRunInTheirDocumentedOrder) {
     Log().clear();
     Step();
     EXPECT_EQ(Log(), (std::vector<std::string>{"input", "physics", "update", "navigation", "routine",
-                                               "tweens", "timer", "destroy", "render"}));
+                                               "tweens", "timer", "destroy"}));
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ TEST_F(RoutineTest, FirstPassRunsInsideStartAndWaitsResumeInLaterFrames) {
     EXPECT_FALSE(h.IsRunning());
 }
 
-TEST_F(RoutineTest, ScaledWaitsPauseWithTimeScaleAndRealtimeWaitsDoNot) {
+TEST_F(RoutineTest, APauseHoldsEveryWaitButRealtimeOnes) {
     GameObject* go = scene.CreateGameObject("Go");
     auto* r = go->AddComponent<Runner>();
-    bool scaled = false, real = false;
+    bool scaled = false, real = false, frame = false, until = false;
     struct Waits {
         static Routine Scaled(bool& flag) {
             co_await Wait(0.1f);
@@ -65,15 +65,30 @@ TEST_F(RoutineTest, ScaledWaitsPauseWithTimeScaleAndRealtimeWaitsDoNot) {
             co_await WaitRealtime(0.1f);
             flag = true;
         }
+        static Routine Frame(bool& flag) {
+            co_await NextFrame();
+            flag = true;
+        }
+        static Routine Until(bool& flag) {
+            co_await WaitUntil([] { return true; });
+            flag = true;
+        }
     };
+    Time::timeScale = 0;
     r->StartRoutine(Waits::Scaled(scaled));
     r->StartRoutine(Waits::Real(real));
-    Time::timeScale = 0;
+    r->StartRoutine(Waits::Frame(frame));
+    r->StartRoutine(Waits::Until(until));
     Step(10);
     EXPECT_FALSE(scaled);
+    EXPECT_FALSE(frame);
+    EXPECT_FALSE(until);
     EXPECT_TRUE(real);
     Time::timeScale = 1;
-    Step(6);
+    Step(1);
+    EXPECT_TRUE(frame);
+    EXPECT_TRUE(until);
+    Step(5);
     EXPECT_TRUE(scaled);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Scene.h"
 #include "platform/data/FieldJson.h"
+#include "platform/data/StringTable.h"
 
 namespace hl::datatest {
 namespace {
@@ -14,6 +15,7 @@ class FieldJsonTest : public DataFixture {
   protected:
     void SetUp() override {
         DataFixture::SetUp();
+        StringTable::Install(strings.get());
         ASSERT_TRUE(LoadTemplates({Write("crates.json",
                                          R"({"templates": [{"name": "Crate",
                                              "children": [{"name": "Lid"}]}]})")}));
@@ -55,6 +57,13 @@ class FieldJsonTest : public DataFixture {
     }
 
     Kinds* kinds = nullptr;
+    // Texts by key are read from this table.
+    std::unique_ptr<StringTable> strings = [] {
+        DataErrors errors;
+        return StringTable::FromText(
+            R"({"languages": ["zh", "en"], "strings": {"greeting": {"zh": "你好", "en": "Hello"}}})",
+            "strings.json", errors);
+    }();
 };
 
 struct Case {
@@ -126,6 +135,7 @@ TEST_F(FieldJsonTest, ValuesThatAreWrittenInAnotherFormReadAsTheirCanonicalForm)
         {{"tint", R"("#FF0000")"}, {"tint", "[1, 0, 0, 1]"}},
         {{"tint", R"("#00ff0080")"}, {"tint", "[0, 1, 0, 0.5019608]"}},
         {{"turn", "[0, -90, 0]"}, {"turn", "[0, 270, 0]"}},
+        {{"label", R"({"string": "greeting"})"}, {"label", R"("你好")"}},
     };
     for (const auto& [in, out] : cases) {
         SCOPED_TRACE(std::string(in.field) + " = " + in.json);
@@ -154,7 +164,10 @@ TEST_F(FieldJsonTest, WrongValuesSayWhatWasExpectedAndWhatWasFound) {
         {"speed", R"("fast")", "expected a number, got a string"},
         {"speed", "1e39", "1e+39 is out of range for a float"},
         {"speed", "null", "expected a number, got null"},
-        {"label", "5", "expected a string, got 5"},
+        {"label", "5", R"(expected a string or {"string": key}, got 5)"},
+        {"label", R"({"text": "greeting"})",
+         R"(expected a string or {"string": key}, got an object)"},
+        {"label", R"({"string": "farewell"})", "/string: no text 'farewell' in strings.json"},
         {"offset", "[1, 2]", "expected an array of 3 numbers, got an array of 2"},
         {"offset", "{}", "expected an array of 3 numbers, got an object"},
         {"offset", R"([1, "x", 3])", "/1: expected a number, got a string"},
@@ -357,7 +370,8 @@ TEST_F(FieldJsonTest, BadArgumentsAreExplained) {
         {"Take", R"([{"text": "x"}])", "argument 1: missing 'weight'"},
         {"Take", R"([{"text": "x", "weight": 1, "mood": 2}])",
          "argument 1: /mood: unknown key 'mood' (expected text, weight, score)"},
-        {"Take", R"([{"text": 3, "weight": 1}])", "argument 1: /text: expected a string, got 3"},
+        {"Take", R"([{"text": 3, "weight": 1}])",
+         R"(argument 1: /text: expected a string or {"string": key}, got 3)"},
         {"Ask", R"([{"object": "A", "component": "DataTarget", "method": "Say"}])",
          "argument 1: /method: method 'Say' of DataTarget does not take the one value called "
          "back"},

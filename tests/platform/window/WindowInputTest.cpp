@@ -85,16 +85,21 @@ TEST(WindowInputTest, TheFirstFingerIsThePointerAndTouchMadeMouseEventsAreDroppe
     EXPECT_EQ(out[2].kind, Kind::PointerUp);
 }
 
-TEST(WindowInputTest, KeysByNameOnceWhileHeldAndCloseRequests) {
+TEST(WindowInputTest, KeysByNameOnceWhileHeldFocusAndCloseRequests) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    auto windowEvent = [](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        return e;
+    };
     const auto out = Translate({Key(SDL_KEYDOWN, SDLK_SPACE), Key(SDL_KEYDOWN, SDLK_SPACE, 1),
                                 Key(SDL_KEYUP, SDLK_SPACE), Key(SDL_KEYDOWN, SDLK_d),
-                                Key(SDL_KEYDOWN, SDLK_ESCAPE), close, quit});
-    ASSERT_EQ(out.size(), 6u);
+                                Key(SDL_KEYDOWN, SDLK_ESCAPE), windowEvent(SDL_WINDOWEVENT_CLOSE),
+                                quit, windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+                                windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    ASSERT_EQ(out.size(), 8u);
     EXPECT_EQ(out[0].kind, Kind::KeyDown);
     EXPECT_EQ(out[0].key, "Space");
     EXPECT_EQ(out[1].kind, Kind::KeyUp);
@@ -102,6 +107,8 @@ TEST(WindowInputTest, KeysByNameOnceWhileHeldAndCloseRequests) {
     EXPECT_EQ(out[3].key, "Escape");
     EXPECT_EQ(out[4].kind, Kind::Close);
     EXPECT_EQ(out[5].kind, Kind::Close);
+    EXPECT_EQ(out[6].kind, Kind::FocusLost);
+    EXPECT_EQ(out[7].kind, Kind::FocusGained);
 }
 
 }  // namespace

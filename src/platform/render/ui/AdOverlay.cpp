@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/Time.h"
+#include "platform/data/StringTable.h"
 #include "platform/render/ui/UiDrawList.h"
 #include "platform/render/ui/UiPainter.h"
 #include "platform/services/LocalAds.h"
@@ -37,7 +39,8 @@ AdOverlayLayout LayOutAdOverlay(const LocalAds& ads, Vector2 screen) {
         l.bannerRect = Rect(0, 0, screen.x, screen.x * 50.0f / 320.0f);
     }
     const auto showing = ads.showing();
-    if (!showing) return l;
+    // A paused game shows its pause panel instead; the ad comes back, where it was, on resume.
+    if (!showing || Time::timeScale == 0) return l;
     l.fullScreen = true;
     l.rewarded = showing->format == AdFormat::Rewarded;
     const int total =
@@ -46,9 +49,10 @@ AdOverlayLayout LayOutAdOverlay(const LocalAds& ads, Vector2 screen) {
     l.progress = total > 0 ? 1.0f - static_cast<float>(showing->framesLeft) / total : 1.0f;
     const int seconds = static_cast<int>(std::ceil(showing->framesLeft / kFramesPerSecond));
     if (showing->framesLeft > 0)
-        l.countdown = (l.rewarded ? "Reward in " : "Ad ends in ") + std::to_string(seconds);
+        l.countdown =
+            Localize(l.rewarded ? "ad.reward_in" : "ad.ends_in", {std::to_string(seconds)});
     else
-        l.countdown = l.rewarded ? "Reward granted" : "Thanks for watching";
+        l.countdown = Localize(l.rewarded ? "ad.reward_granted" : "ad.thanks");
     const float cardW = 860 * u, cardH = std::min(900 * u, screen.y * 0.55f);
     l.card = Rect((screen.x - cardW) * 0.5f, (screen.y - cardH) * 0.5f + 60 * u, cardW, cardH);
     l.closeShown = showing->framesLeft == 0;
@@ -68,9 +72,9 @@ void PaintAdOverlay(const AdOverlayLayout& l, UiPainter& painter, UiDrawList& ou
                   UiShade::Box, {0.75f, 0.75f, 0.78f, 1});
         const ScreenRect tag = Rect(b.min.x + 24 * u, b.center().y - 28 * u, 84 * u, 56 * u);
         out.Shape(id, tag.center(), tag.size * 0.5f, 10 * u, UiShade::Box, {1, 0.75f, 0.1f, 1});
-        painter.PaintText("Ad", tag, 40 * u, TextAnchor::MiddleCenter, {0.15f, 0.1f, 0, 1}, id,
-                          false, out);
-        painter.PaintText("Test Ad · Banner", b, 46 * u, TextAnchor::MiddleCenter,
+        painter.PaintText(Localize("ad.tag"), tag, 40 * u, TextAnchor::MiddleCenter,
+                          {0.15f, 0.1f, 0, 1}, id, false, out);
+        painter.PaintText(Localize("ad.banner"), b, 46 * u, TextAnchor::MiddleCenter,
                           {0.2f, 0.22f, 0.3f, 1}, id, false, out);
     }
     if (!l.fullScreen) return;
@@ -100,11 +104,12 @@ void PaintAdOverlay(const AdOverlayLayout& l, UiPainter& painter, UiDrawList& ou
         }
         out.Polygon(id, star, face);
     }
-    painter.PaintText(l.rewarded ? "Rewarded video" : "Interstitial ad",
+    painter.PaintText(Localize(l.rewarded ? "ad.rewarded" : "ad.interstitial"),
                       Rect(c.min.x, c.min.y + 60 * u, c.size.x, 150 * u), 80 * u,
                       TextAnchor::MiddleCenter, {1, 1, 1, 1}, id, false, out);
-    painter.PaintText("Test Ad · LocalNetwork", Rect(c.min.x, c.min.y + 10 * u, c.size.x, 70 * u),
-                      40 * u, TextAnchor::MiddleCenter, {1, 1, 1, 0.85f}, id, false, out);
+    painter.PaintText(Localize("ad.network", {"LocalNetwork"}),
+                      Rect(c.min.x, c.min.y + 10 * u, c.size.x, 70 * u), 40 * u,
+                      TextAnchor::MiddleCenter, {1, 1, 1, 0.85f}, id, false, out);
 
     const ScreenRect bar = Rect(c.min.x, c.min.y - 70 * u, c.size.x, 18 * u);
     out.Shape(id, bar.center(), bar.size * 0.5f, 9 * u, UiShade::Box, {1, 1, 1, 0.2f});
@@ -119,8 +124,8 @@ void PaintAdOverlay(const AdOverlayLayout& l, UiPainter& painter, UiDrawList& ou
     if (l.skipShown) {
         const ScreenRect& s = l.skipRect;
         out.Shape(id, s.center(), s.size * 0.5f, s.size.y * 0.5f, UiShade::Box, {1, 1, 1, 0.18f});
-        painter.PaintText("Skip ›", s, 56 * u, TextAnchor::MiddleCenter, {1, 1, 1, 1}, id, false,
-                          out);
+        painter.PaintText(Localize("ad.skip"), s, 56 * u, TextAnchor::MiddleCenter, {1, 1, 1, 1},
+                          id, false, out);
     }
     if (l.closeShown) {
         const ScreenRect& s = l.closeRect;

@@ -117,6 +117,30 @@ void Padlock(Pen& p) {
     p.Poly({{-0.07f, -0.3f}, {0.07f, -0.3f}, {0.1f, -0.62f}, {-0.1f, -0.62f}}, p.A(kDark));
 }
 
+// A hand pointing up, as a touch hint draws it: a dark rim around the whole of it, then the
+// parts in the image's colour.
+void Hand(Pen& p) {
+    const Color t = p.tint();
+    struct Part {
+        float x, y, hx, hy, radius, degrees;
+    };
+    const Part parts[] = {
+        {-0.14f, 0.3f, 0.14f, 0.48f, 0.14f, 0},  // the pointing finger
+        {0.14f, -0.02f, 0.12f, 0.2f, 0.11f, 0},  // the folded fingers
+        {0.38f, -0.08f, 0.12f, 0.18f, 0.11f, 0},
+        {0.06f, -0.4f, 0.44f, 0.36f, 0.22f, 0},     // the palm
+        {-0.44f, -0.26f, 0.12f, 0.26f, 0.12f, 35},  // the thumb
+    };
+    constexpr float kRim = 0.07f;
+    const Color rim = p.A(kDark);
+    for (const Part& a : parts)
+        p.Box(a.x, a.y, a.hx + kRim, a.hy + kRim, a.radius + kRim, rim, a.degrees);
+    p.Box(0.06f, -0.84f, 0.36f + kRim, 0.09f + kRim, 0.04f, rim);
+    for (const Part& a : parts) p.Box(a.x, a.y, a.hx, a.hy, a.radius, t, a.degrees);
+    p.Box(0.06f, -0.84f, 0.36f, 0.09f, 0.04f, p.A({0.3f, 0.55f, 0.95f, 1}));  // the cuff
+    p.Ellipse(-0.14f, 0.62f, 0.07f, 0.09f, p.A({1, 1, 1, 0.6f}));             // a nail's shine
+}
+
 void Weapon(Pen& p, int kind) {
     const Color t = p.tint();
     const Color dark = p.A(kDark);
@@ -247,7 +271,7 @@ void Character(Pen& p, int set) {
 // What a picture name asks for: "weapon_3" and "weapon3" are weapon 3, a "_silhouette"
 // suffix draws it in one flat colour.
 struct IconName {
-    enum class Kind { None, Coin, Video, Play, Padlock, Weapon, Character } kind = Kind::None;
+    enum class Kind { None, Coin, Video, Play, Padlock, Hand, Weapon, Character } kind = Kind::None;
     int index = 0;
     bool flat = false;
 };
@@ -278,6 +302,8 @@ IconName Parse(std::string_view name) {
         icon.kind = Kind::Play;
     } else if (name == "padlock") {
         icon.kind = Kind::Padlock;
+    } else if (name == "hand") {
+        icon.kind = Kind::Hand;
     } else if (int w = Numbered(name, "weapon", 10); w >= 0) {
         icon.kind = Kind::Weapon;
         icon.index = w;
@@ -312,6 +338,9 @@ bool PaintIcon(std::string_view name, const glm::mat3& toScreen, const ScreenRec
             break;
         case IconName::Kind::Padlock:
             Padlock(p);
+            break;
+        case IconName::Kind::Hand:
+            Hand(p);
             break;
         case IconName::Kind::Weapon:
             Weapon(p, icon.index);

@@ -1,6 +1,7 @@
 #pragma once
 // The game's pictures, drawn from shapes instead of image files: "coin" (or "coin_circle"),
-// "video" (a camera), "video_triangle" (or "play"), "padlock", "weapon_0".."weapon_9" (pistol,
+// "video" (a camera), "video_triangle" (or "play"), "padlock", "hand" (pointing up, for touch
+// hints), "weapon_0".."weapon_9" (pistol,
 // shotgun, launcher, uzi, lava gun, grenade, shuriken, flamer, kunai, sniper; "weapon3" works
 // too), "character_0".."character_5" (a member with the set's headgear). A "_silhouette" suffix
 // draws the picture in one flat colour. Each fits the largest centred square of its rectangle

@@ -4,6 +4,7 @@
 
 #include "UiFonts.h"
 #include "platform/core/Time.h"
+#include "platform/data/StringTable.h"
 #include "platform/render/ui/AdOverlay.h"
 #include "platform/render/ui/GlyphAtlas.h"
 #include "platform/render/ui/UiDrawList.h"
@@ -11,6 +12,7 @@
 #include "platform/services/EventsLog.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/Worker.h"
+#include "support/SceneFixture.h"
 
 namespace hl::uitest {
 namespace {
@@ -31,6 +33,7 @@ class AdOverlayTest : public ::testing::Test {
     bool Up(Vector2 p) { return AdOverlayPointer(ads, OverlayPointer::Up, p, screen); }
     AdOverlayLayout Layout() const { return LayOutAdOverlay(ads, screen); }
 
+    ScopedStringTable strings{&test::ShippedStrings()};
     EventsLog log;
     Worker worker;
     LocalAds ads{log, worker, true};
@@ -53,7 +56,11 @@ TEST_F(AdOverlayTest, ARewardedVideoCanBeSkippedDuringItsCountdown) {
     EXPECT_TRUE(l.rewarded);
     EXPECT_TRUE(l.skipShown);
     EXPECT_FALSE(l.closeShown);
-    EXPECT_EQ(l.countdown, "Reward in 5");
+    EXPECT_EQ(l.countdown, "5秒后获得奖励");  // the game's texts, Chinese by default
+    {
+        ScopedStringTable english(&test::ShippedStrings("en"));
+        EXPECT_EQ(Layout().countdown, "Reward in 5");
+    }
     // Presses elsewhere are the ad's, and do nothing.
     EXPECT_TRUE(AdOverlayPointer(ads, OverlayPointer::Down, {10, 500}, screen));
     EXPECT_TRUE(Up({10, 500}));
@@ -77,6 +84,22 @@ TEST_F(AdOverlayTest, TheCloseControlAppearsWhenTheCountdownEndsAndGrantsTheRewa
     EXPECT_TRUE(results.empty());
     EXPECT_TRUE(Up(l.closeRect.center()));
     EXPECT_EQ(results, std::vector<RewardedResult>{RewardedResult::Finished});
+}
+
+TEST_F(AdOverlayTest, APauseHoldsTheCountdownAndGivesTheScreenToTheGame) {
+    ads.ShowRewarded();
+    Frame(60);
+    const int left = ads.showing()->framesLeft;
+    Time::timeScale = 0;
+    Frame(600);
+    EXPECT_EQ(ads.showing()->framesLeft, left);
+    EXPECT_FALSE(Layout().fullScreen);  // the pause panel shows; the pointer is the game's
+    EXPECT_FALSE(Up(Layout().skipRect.center()));
+    Time::timeScale = 1;
+    Frame();
+    EXPECT_EQ(ads.showing()->framesLeft, left - 1);
+    EXPECT_TRUE(Layout().fullScreen);
+    EXPECT_TRUE(results.empty());
 }
 
 TEST_F(AdOverlayTest, AnInterstitialHasNoSkipAndClosesAfterItsCountdown) {

@@ -1,8 +1,10 @@
 #pragma once
 // The game in a window: the host's frames with the window's input fed in before each step and
-// the world and UI drawn after it. Escape or the window's close ask the scene to quit (the run
-// then ends as any other, with the store saved). P hands the crowd to the autoplay driver and
-// takes it back.
+// the world and UI drawn after it. The window's close asks the scene to quit (the run then
+// ends as any other, with the store saved); Escape goes to the game as a key (it pauses), and
+// the focus going to another window is told to the game through Application::isFocused. P
+// hands the crowd to the autoplay driver, which takes over wherever the game is, and takes it
+// back.
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -28,12 +30,14 @@ class WindowHost {
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
-    // Before a step: the window's events go to the scene (the local ad overlay takes the pointer
-    // first while it shows an ad).
-    void BeginFrame(Scene& scene);
-    // After a step: draws the frame and shows it, paced to 60 frames a second when shown.
-    void EndFrame(Scene& scene);
-    // Plays until the scene quits, with the autoplay key switching the driver on and off.
+    // The frame's steps that need the window (Frame.h). PollInput: the window's events go to
+    // the scene (the local ad overlay takes the pointer first while it shows an ad). Render:
+    // the world and the UI. Present: shows the frame, paced to 60 frames a second when shown.
+    void PollInput(Scene& scene);
+    void Render(Scene& scene);
+    void Present();
+    // Plays until the scene quits, with the autoplay key switching the driver on and off (it
+    // does not spend the player's gold on upgrades).
     // autoplayLevels > 0: the driver plays that many levels first, then hands over.
     void Play(Scene& scene, const std::function<void()>& stepFrame, std::ostream& out,
               std::ostream& err, int autoplayLevels = 0);

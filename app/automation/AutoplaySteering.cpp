@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/EventSystem.h"
 
 namespace hl {
 
@@ -146,10 +147,41 @@ float AutoplaySteering::Target(const Scene& scene, const CharacterParent& crowd)
     return std::clamp(best, left, right);
 }
 
-void AutoplaySteering::Steer(const Scene& scene, CharacterParent& crowd) {
-    if (!crowd.isMoving || Time::deltaTime <= 0) return;
+void AutoplaySteering::Press(Scene& scene) {
+    EventSystem& events = scene.System<EventSystem>();
+    const Vector2 screen = events.screenSize();
+    finger_ = screen * 0.5f;
+    // Out past the drag threshold and back within one frame: the drag has begun and the two
+    // moves cancel, so the crowd has not moved.
+    const Vector2 past(events.ThresholdPixels() + 1.0f, 0);
+    events.PointerDown(finger_);
+    events.PointerMove(finger_ + past);
+    events.PointerMove(finger_);
+    pressed_ = true;
+}
+
+void AutoplaySteering::Release(Scene& scene) {
+    if (!pressed_) return;
+    scene.System<EventSystem>().PointerUp(finger_);
+    pressed_ = false;
+}
+
+void AutoplaySteering::Steer(Scene& scene, CharacterParent& crowd) {
+    if (!crowd.isMoving) {
+        Release(scene);
+        return;
+    }
+    if (Time::deltaTime <= 0) return;
     const float off = Target(scene, crowd) - crowd.transform()->localPosition().x;
-    crowd.SetHorizontalMovement(std::clamp(off * kSteerGain, -kMaxDrag, kMaxDrag), 0);
+    const float drag = std::clamp(off * kSteerGain, -kMaxDrag, kMaxDrag);  // screen widths
+    const EventSystem& events = scene.System<EventSystem>();
+    const float width = events.screenSize().x;
+    // A finger near the screen's edge is lifted and put down at the centre again, as a player
+    // does; a release stops the drag and moves nothing.
+    if (pressed_ && (finger_.x < width * 0.1f || finger_.x > width * 0.9f)) Release(scene);
+    if (!pressed_ || !events.queuedPointerHeld()) Press(scene);
+    finger_.x += drag * width;
+    scene.System<EventSystem>().PointerMove(finger_);
 }
 
 }  // namespace hl

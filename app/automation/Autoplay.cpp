@@ -17,6 +17,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/StoredValues.h"
+#include "game/meta/PauseMenu.h"
+#include "game/meta/ShopController.h"
 #include "game/meta/UIManager.h"
 #include "game/meta/UpgradeController.h"
 #include "platform/core/GameObject.h"
@@ -47,9 +49,16 @@ bool IsReady(const Scene& scene, const char* path) {
     return button && button->interactable && go->transform().localScale().x >= 0.99f;
 }
 
+// Frames until the game is no longer paused: a player presses nothing behind the pause panel.
+void WhilePaused(Scene& scene, const std::function<void()>& stepFrame) {
+    while (PauseMenu::IsPaused() && !scene.quitRequested()) stepFrame();
+}
+
 // Presses a button as a player would; calls `fallback` when the press cannot reach it.
 void Press(Scene& scene, const char* path, const std::function<void()>& stepFrame,
            const std::function<void()>& fallback, std::ostream& err) {
+    WhilePaused(scene, stepFrame);
+    if (scene.quitRequested()) return;
     std::string error;
     const FrameRunner frame = [&] {
         stepFrame();
@@ -62,7 +71,8 @@ void Press(Scene& scene, const char* path, const std::function<void()>& stepFram
     }
 }
 
-// Runs frames until `done` or until `limit` seconds of game time or the scene's quit.
+// Runs frames until `done` or until `limit` seconds of game time or the scene's quit. Time that
+// stands still for 36000 frames gives up too, unless the game is paused.
 bool RunUntil(Scene& scene, const std::function<void()>& stepFrame,
               const std::function<bool()>& done, double limit) {
     const double start = Time::timeD;
@@ -71,7 +81,7 @@ bool RunUntil(Scene& scene, const std::function<void()>& stepFrame,
         if (scene.quitRequested() || Time::timeD - start >= limit || frozen > 36000) return false;
         const double before = Time::timeD;
         stepFrame();
-        frozen = Time::timeD == before ? frozen + 1 : 0;
+        frozen = Time::timeD == before && !PauseMenu::IsPaused() ? frozen + 1 : 0;
     }
     return true;
 }
@@ -106,15 +116,9 @@ struct KillCounter {
     }
 };
 
-// What the driver spent between levels.
-struct Shopping {
-    std::array<int, UpgradeController::kUpgradeCount> bought{};
-    long long spent = 0;  // a long session's sums outgrow int
-};
-
 // Spends the gold as a thrifty player would: the cheapest upgrade it can pay for, again and
 // again, on the main panel before the level starts. Never for a video.
-void BuyUpgrades(Scene& scene, const std::function<void()>& stepFrame, Shopping& shopping,
+void BuyUpgrades(Scene& scene, const std::function<void()>& stepFrame, AutoplayTally& tally,
                  std::ostream& err) {
     for (int guard = 0; guard < 3 * UpgradeController::kPriceCount; ++guard) {
         UpgradeController* upgrades = UpgradeController::Instance.get();
@@ -139,8 +143,8 @@ void BuyUpgrades(Scene& scene, const std::function<void()>& stepFrame, Shopping&
             err);
         const int after = StoredValues::Gold();
         if (after >= gold) return;  // not bought after all: leave it be
-        shopping.spent += static_cast<long long>(gold) - after;
-        ++shopping.bought[static_cast<size_t>(best)];
+        tally.goldSpent += static_cast<long long>(gold) - after;
+        ++tally.upgradesBought[static_cast<size_t>(best)];
     }
 }
 
@@ -167,57 +171,101 @@ bool CanAutoplay(const Scene& scene) {
     return scene.FindObjectOfType<GameManager>(true) != nullptr;
 }
 
-int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
-                std::ostream& err, bool buyUpgrades) {
-    int played = 0;
-    Shopping shopping;
-    const int goldAtStart = StoredValues::Gold();
-    const auto wallStart = std::chrono::steady_clock::now();
-    const double gameStart = Time::timeD;
-    for (; played < levels && !scene.quitRequested(); ++played) {
-        // The level is created on the scene's first frames; start once its button shows.
+namespace {
+
+bool InPlay() {
+    const GameManager* gm = GameManager::Instance;
+    return gm && gm->isPlaying;
+}
+
+bool Ended(const ObjectRef<LevelController>& level) {
+    return level.get() && (level->isSuccess || level->isFail);
+}
+
+// The main panel is what the driver starts from: out of the shop and the settings, as the
+// player would step out of them.
+void BackToMainPanel() {
+    UIManager* ui = UIManager::Instance;
+    if (!ui) return;
+    const ShopController* shop = ShopController::instance;
+    if (ui->panelShop && ui->panelShop->activeInHierarchy() &&
+        !(shop && shop->isRandomSystemActive))
+        ui->BackFromShop();
+    if (ui->panelSettings && ui->panelSettings->activeInHierarchy()) ui->SettingsHandler(false);
+}
+
+}  // namespace
+
+void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
+                std::ostream& err, const AutoplayOptions& options, AutoplayTally& tally) {
+    while (tally.played < levels && !scene.quitRequested()) {
+        // The level is created on the scene's first frames; go on once it is ready to start,
+        // in play or over.
         if (!RunUntil(
                 scene, stepFrame,
-                [&] { return IsShown(scene, kStartButton) && LevelController::instance.get(); },
+                [&] {
+                    if (PauseMenu::IsPaused()) return false;
+                    if (options.takeOver) BackToMainPanel();
+                    if (!LevelController::instance.get()) return false;
+                    return InPlay() || Ended(LevelController::instance) ||
+                           IsShown(scene, kStartButton);
+                },
                 kWaitLimit)) {
             err << "autoplay: the start button did not show\n";
             break;
         }
-        if (buyUpgrades) BuyUpgrades(scene, stepFrame, shopping, err);
         const ObjectRef<LevelController> level = LevelController::instance;
         const int number = GameManager::Instance ? GameManager::Instance->activeLevel + 1 : 0;
-        Press(
-            scene, kStartButton, stepFrame,
-            [] {
-                if (GameManager* gm = GameManager::Instance) gm->StartGame();
-            },
-            err);
-        const double start = Time::timeD;
-        KillCounter killed;
-        AutoplaySteering steering;
-        auto ended = [&] { return !level.get() || level->isSuccess || level->isFail; };
-        RunUntil(
-            scene, stepFrame,
-            [&] {
-                killed.Update(scene);
-                if (ended()) return true;
-                if (CharacterParent* crowd = CharacterParent::instance)
-                    steering.Steer(scene, *crowd);
-                return false;
-            },
-            kAutoplayLevelLimit);
+        auto ended = [&] { return !level.get() || Ended(level); };
+        const bool takenOver = InPlay() || Ended(level);
+        if (!takenOver) {
+            if (options.buyUpgrades) BuyUpgrades(scene, stepFrame, tally, err);
+            if (options.takeOver) out << "autoplay: starting level " << number << std::endl;
+            Press(
+                scene, kStartButton, stepFrame,
+                [] {
+                    if (GameManager* gm = GameManager::Instance) gm->StartGame();
+                },
+                err);
+        } else if (options.takeOver) {
+            out << "autoplay: taking over level " << number
+                << (ended() ? ", which has ended" : " in play") << std::endl;
+        }
 
-        const char* outcome = "timed out";
-        if (level.get() && level->isSuccess)
-            outcome = "won";
-        else if (level.get() && level->isFail)
-            outcome = "lost";
-        const int crowd = CharacterParent::instance ? CharacterParent::instance->characterCount : 0;
-        char line[160];
-        std::snprintf(line, sizeof line, "level %d: %s in %.1f s, crowd %d, zombies killed %d",
-                      number, outcome, Time::timeD - start, crowd, killed.kills);
-        out << line << '\n';
-        const bool last = played + 1 == levels;
+        // A level that ended before the driver came is not the driver's to report.
+        const bool played = !ended();
+        if (played) {
+            const double start = Time::timeD;
+            KillCounter killed;
+            AutoplaySteering steering;
+            RunUntil(
+                scene, stepFrame,
+                [&] {
+                    killed.Update(scene);
+                    if (ended()) return true;
+                    if (CharacterParent* crowd = CharacterParent::instance)
+                        steering.Steer(scene, *crowd);
+                    return false;
+                },
+                kAutoplayLevelLimit);
+            steering.Release(scene);
+            const char* outcome = "timed out";
+            if (level.get() && level->isSuccess) {
+                outcome = "won";
+                ++tally.won;
+            } else if (level.get() && level->isFail) {
+                outcome = "lost";
+                ++tally.lost;
+            }
+            const int crowd =
+                CharacterParent::instance ? CharacterParent::instance->characterCount : 0;
+            char line[160];
+            std::snprintf(line, sizeof line, "level %d: %s in %.1f s, crowd %d, zombies killed %d",
+                          number, outcome, Time::timeD - start, crowd, killed.kills);
+            out << line << std::endl;
+            ++tally.played;
+        }
+        const bool last = tally.played == levels && !options.takeOver;
 
         // The collect button reloads the scene into the next level; a timed-out level is
         // simply reloaded.
@@ -226,11 +274,16 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
         };
         // After the last level too, so that its earnings are banked: the press stores the
         // gold at once, and the run stops before the reload.
+        const int goldBefore = StoredValues::Gold();
         if (ended() &&
             RunUntil(
                 scene, stepFrame, [&] { return IsReady(scene, kCollectButton); }, kWaitLimit)) {
             Press(scene, kCollectButton, stepFrame, last ? std::function<void()>([] {}) : reset,
                   err);
+            if (options.takeOver)
+                out << "autoplay: collected "
+                    << StoredValues::Gold() - goldBefore << " gold"
+                    << std::endl;
         } else {
             // A player would be stuck on the claim panel: say so rather than pass it by.
             if (ended())
@@ -241,30 +294,40 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
         if (!RunUntil(
                 scene, stepFrame, [&] { return !level.get(); }, kWaitLimit)) {
             err << "autoplay: the scene did not reload after level " << number << '\n';
-            ++played;
             break;
         }
     }
+}
+
+int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
+                std::ostream& err, bool buyUpgrades) {
+    const int goldAtStart = StoredValues::Gold();
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double gameStart = Time::timeD;
+    AutoplayOptions options;
+    options.buyUpgrades = buyUpgrades;
+    AutoplayTally tally;
+    PlayLevels(scene, levels, stepFrame, out, err, options, tally);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double game = Time::timeD - gameStart;
     char summary[160];
-    std::snprintf(summary, sizeof summary, "headless: %d levels in %.1f s, %.0fx real time", played,
-                  wall, wall > 0 ? game / wall : 0.0);
+    std::snprintf(summary, sizeof summary, "headless: %d levels in %.1f s, %.0fx real time",
+                  tally.played, wall, wall > 0 ? game / wall : 0.0);
     out << summary << '\n';
     const int goldAtEnd = StoredValues::Gold();
-    const int upgradesBought = shopping.bought[0] + shopping.bought[1] + shopping.bought[2];
+    const auto& bought = tally.upgradesBought;
+    const int upgradesBought = bought[0] + bought[1] + bought[2];
     if (upgradesBought > 0 || goldAtEnd != goldAtStart) {
         char economy[200];
         std::snprintf(economy, sizeof economy,
                       "economy: %lld gold earned, %lld spent on %d upgrades (manpower %d, income "
                       "%d, boss %d), %d left",
-                      static_cast<long long>(goldAtEnd) - goldAtStart + shopping.spent,
-                      shopping.spent, upgradesBought, shopping.bought[0], shopping.bought[1],
-                      shopping.bought[2], goldAtEnd);
+                      static_cast<long long>(goldAtEnd) - goldAtStart + tally.goldSpent,
+                      tally.goldSpent, upgradesBought, bought[0], bought[1], bought[2], goldAtEnd);
         out << economy << '\n';
     }
-    return played;
+    return tally.played;
 }
 
 }  // namespace hl

@@ -11,6 +11,7 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/data/SceneDocument.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/data/StringTable.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/services/ServiceConfig.h"
 
@@ -49,18 +50,8 @@ std::vector<std::string> CheckScene(const std::string& file, DataErrors& errors)
     return templateFiles;
 }
 
-}  // namespace
-
-int RunValidate(const std::string& dataFolder, std::ostream& out, std::ostream& err) {
-    TypeRegistry& registry = TypeRegistry::Get();
-    RegisterPlatformTypes(registry);
-    RegisterGameTypes(registry);
-
-    const fs::path data(dataFolder);
-    DataErrors errors;
-    int files = 0;
-
-    // Scenes and demos, each with the templates and levels it names.
+// Every scene and demo with the templates and levels it names, and every level besides.
+void CheckScenesAndLevels(const fs::path& data, DataErrors& errors, int& files) {
     std::set<std::string> checkedLevels;
     std::vector<std::string> kit;  // the game scene's templates, for levels it does not list
     for (const char* folder : {"scenes", "demos"}) {
@@ -90,6 +81,32 @@ int RunValidate(const std::string& dataFolder, std::ostream& out, std::ostream& 
         for (DataError& e : mine)
             if (Canonical(e.file) == Canonical(level)) errors.push_back(std::move(e));
     }
+}
+
+}  // namespace
+
+int RunValidate(const std::string& dataFolder, std::ostream& out, std::ostream& err) {
+    TypeRegistry& registry = TypeRegistry::Get();
+    RegisterPlatformTypes(registry);
+    RegisterGameTypes(registry);
+
+    const fs::path data(dataFolder);
+    DataErrors errors;
+    int files = 0;
+
+    // The texts first: the other files name theirs by key. Reading checks that every text has
+    // every language.
+    ++files;
+    std::unique_ptr<StringTable> strings =
+        StringTable::Read((data / "strings.json").string(), errors);
+    ScopedStringTable installStrings(strings.get());
+
+    if (strings)
+        CheckScenesAndLevels(data, errors, files);
+    else
+        errors.push_back({data.string(), "",
+                          "the scenes, templates and levels name their texts in strings.json "
+                          "and are checked once it reads"});
 
     ++files;
     ServiceConfig config;

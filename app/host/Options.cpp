@@ -21,7 +21,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     CLI::App app("Hordeline, a 3D arcade game", "hordeline");
     app.footer(
         "In the window: drag to steer, P hands the crowd to the autoplay driver and back, "
-        "Escape quits.\nExit status: 0 done, 2 bad command line or data or the save folder in "
+        "Escape pauses.\nExit status: 0 done, 2 bad command line or data or the save folder in "
         "use by another game, 3 a scenario step failed, 4 progress could not be saved.");
     app.set_version_flag("--version", "hordeline " HORDELINE_VERSION);
 
@@ -80,6 +80,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     app.add_option("--remote-config", o.remoteConfig,
                    "Remote values (default: remote_config.json in the save folder)")
         ->type_name("FILE");
+    app.add_option("--lang", o.lang,
+                   "Language of the game's texts, zh or en (default: the system locale's if "
+                   "it is one of them, else zh)")
+        ->type_name("LANG");
     app.add_option("--store-trace", o.storeTrace,
                    "Write a line per save-store write to FILE (for crash tests)")
         ->type_name("FILE")

@@ -28,6 +28,7 @@ struct Options {
     std::string events;             // the events log; empty: events.jsonl in the save folder
     std::string remoteConfig;       // remote values; empty: remote_config.json in the save folder
     std::string storeTrace;         // where each save-store write is reported; empty: nowhere
+    std::string lang;               // language of the player's texts; empty: the locale's
 
     // The window (every run without --headless): its size in pixels, or the whole screen.
     int windowWidth = 540;

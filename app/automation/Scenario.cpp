@@ -480,7 +480,7 @@ bool RunPlay(StepRun& r) {
     if (!level) return r.Fail("no level is being played");
     AutoplaySteering steering;
     const double timeout = r.step.value("timeout", kAutoplayLevelLimit);
-    return RunFramesFor(
+    const bool ended = RunFramesFor(
         r, timeout,
         [&] {
             if (!level || level->isSuccess || level->isFail) return true;
@@ -492,6 +492,8 @@ bool RunPlay(StepRun& r) {
         [timeout] {
             return "the level has not ended after " + std::to_string(timeout) + " s of play";
         });
+    steering.Release(r.scene());
+    return ended;
 }
 
 bool RunDump(StepRun& r) {

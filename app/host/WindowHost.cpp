@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Autoplay.h"
+#include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/gl/Screenshot.h"
@@ -61,7 +62,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(const Options& options, std::string
     return host;
 }
 
-void WindowHost::BeginFrame(Scene& scene) {
+void WindowHost::PollInput(Scene& scene) {
     const Vector2 screen(static_cast<float>(window_->width()),
                          static_cast<float>(window_->height()));
     EventSystem& events = scene.System<EventSystem>();
@@ -75,8 +76,13 @@ void WindowHost::BeginFrame(Scene& scene) {
             case Kind::Close:
                 scene.RequestQuit();
                 break;
+            case Kind::FocusLost:
+                Application::isFocused = false;
+                break;
+            case Kind::FocusGained:
+                Application::isFocused = true;
+                break;
             case Kind::KeyDown:
-                if (e.key == "Escape") scene.RequestQuit();
                 if (e.key == kAutoplayKey) autoplayToggled_ = true;
                 events.KeyDown(e.key);
                 break;
@@ -100,8 +106,11 @@ void WindowHost::BeginFrame(Scene& scene) {
     }
 }
 
-void WindowHost::EndFrame(Scene& scene) {
+void WindowHost::Render(Scene& scene) {
     renderer_->Render(scene, window_->width(), window_->height(), Time::deltaTime);
+}
+
+void WindowHost::Present() {
     window_->Present();
     // Present waits for the display's refresh where vsync works; where it does not (or the
     // display is faster) the frame is filled up to 1/60 s here.
@@ -133,20 +142,27 @@ void WindowHost::Play(Scene& scene, const std::function<void()>& stepFrame, std:
         }
         autoplayToggled_ = false;
         out << "autoplay: on (" << kAutoplayKey << " to take the crowd back)" << std::endl;
+        AutoplayOptions options;
+        options.takeOver = true;
+        options.buyUpgrades = false;  // the gold is the player's to spend
+        AutoplayTally tally;
         try {
             const int levels = autoplayLevels > 0 ? autoplayLevels : 1000000;
             autoplayLevels = 0;
-            RunAutoplay(
+            PlayLevels(
                 scene, levels,
                 [&] {
                     stepFrame();
                     if (autoplayToggled_) throw AutoplayStopped{};
                 },
-                out, err);
+                out, err, options, tally);
         } catch (const AutoplayStopped&) {
         }
         autoplayToggled_ = false;
-        out << "autoplay: off" << std::endl;
+        if (scene.quitRequested()) break;
+        out << "autoplay: off after " << tally.played << (tally.played == 1 ? " level" : " levels")
+            << " (" << tally.won << " won, " << tally.lost << " lost); the crowd is yours"
+            << std::endl;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Autoplay.h"
 #include "CliChecks.h"
 #include "DataPath.h"
+#include "Language.h"
 #include "SimRun.h"
 #include "SoakReport.h"
 #include "game/GameTypes.h"
@@ -142,9 +143,11 @@ int RunSoak(const SoakRequest& r, std::ostream& out, std::ostream& err) {
     RegisterGameTypes(registry);
 
     DataErrors errors;
+    std::unique_ptr<StringTable> strings = LoadStrings("", errors);
+    ScopedStringTable installStrings(strings.get());
     std::unique_ptr<SceneDocument> doc = SceneDocument::Read(FindDataFile(r.scene), errors);
     TemplateLibrary templates;
-    if (doc && errors.empty()) templates.Load(doc->TemplateFiles(), errors);
+    if (doc && strings && errors.empty()) templates.Load(doc->TemplateFiles(), errors);
     if (!doc || !errors.empty()) {
         for (const auto& e : errors) err << e.ToString() << '\n';
         return 2;
