@@ -281,8 +281,7 @@ void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame
             Press(scene, kCollectButton, stepFrame, last ? std::function<void()>([] {}) : reset,
                   err);
             if (options.takeOver)
-                out << "autoplay: collected "
-                    << StoredValues::Gold() - goldBefore << " gold"
+                out << "autoplay: collected " << StoredValues::Gold() - goldBefore << " gold"
                     << std::endl;
         } else {
             // A player would be stuck on the claim panel: say so rather than pass it by.
