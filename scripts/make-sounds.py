@@ -329,8 +329,8 @@ TEMPO = 120
 BEAT = 60 / TEMPO
 BARS = 8
 LOOP_FRAMES = int(BARS * 4 * BEAT * RATE)
-MUSIC_RMS_DB = -20  # well under the effects, which peak near -6 dBFS in a busy fight
-MUSIC_PEAK_DB = -12
+MUSIC_RMS_DB = -24.5  # about -25 once the peaks are rounded off: well under the effects
+MUSIC_PEAK_DB = -17  # a big fight's effects peak near -3 dBFS: together under -1 dBFS
 
 # Bar by bar: the chord's root (Hz, bass octave) and its triad (semitones above the root).
 CHORDS = [
@@ -398,7 +398,7 @@ def music():
     for bar, (root, triad) in enumerate(CHORDS):
         at = bar * 4 * BEAT
         for beat in range(4):
-            voice(out, at + beat * BEAT, 0.3, lambda t, n: 1.6 * kick(t, n))
+            voice(out, at + beat * BEAT, 0.3, lambda t, n: 1.2 * kick(t, n))
             voice(out, at + (beat + 0.5) * BEAT, 0.05, lambda t, n: 0.35 * hat(t, n))
             if beat % 2 == 1:
                 voice(out, at + beat * BEAT, 0.2, lambda t, n: 0.55 * snare(t, n))
@@ -423,7 +423,7 @@ def music():
     rms = math.sqrt(sum(v * v for v in out) / len(out))
     gain = 10 ** (MUSIC_RMS_DB / 20) / max(rms, 1e-9)
     ceiling = 10 ** (MUSIC_PEAK_DB / 20)
-    knee = 0.7 * ceiling
+    knee = 0.8 * ceiling
     result = []
     for v in out:
         x = v * gain

@@ -59,9 +59,9 @@ TEST(MusicClipTest, LoopsWithoutASeamAndSitsWellUnderTheEffects) {
         peak = std::max(peak, std::abs(static_cast<int>(v)));
     }
     const double rms = Db(std::sqrt(sum / static_cast<double>(n)));
-    EXPECT_GT(rms, -24);
-    EXPECT_LT(rms, -18);
-    EXPECT_LT(Db(peak), -11) << "the effects peak near -6 dBFS: together under -1 dBFS";
+    EXPECT_GT(rms, -28) << "heard between the effects";
+    EXPECT_LT(rms, -22);
+    EXPECT_LT(Db(peak), -16) << "a big fight's effects peak near -3 dBFS: together under -1 dBFS";
 }
 
 class MusicPlayerTest : public GameServicesFixture {
