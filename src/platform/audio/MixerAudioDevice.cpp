@@ -119,7 +119,8 @@ int MixerAudioDevice::StartLoop(const AudioClip& clip, float volume) {
         Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
         return Mix_PlayChannel(channel, chunk, -1) == channel ? channel : -1;
     }
-    Log::Warning("audio: " + clip.name + ": every loop channel is taken; it does not play");
+    if (refusedLoops_.insert(clip.name).second)
+        Log::Warning("audio: " + clip.name + ": every loop channel is taken; it does not play");
     return -1;
 }
 

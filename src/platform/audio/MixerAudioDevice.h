@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ class MixerAudioDevice final : public AudioDevice {
     const Sound& SoundOf(const AudioClip& clip);
 
     std::map<std::string, Sound> sounds_;  // by file path, or name for clips made in memory
+    std::set<std::string> refusedLoops_;   // told once each
 };
 
 }  // namespace hl
