@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,6 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/core/TypeInfo.h"
-#include "platform/data/SceneDocument.h"
-#include "platform/data/SceneLoader.h"
 #include "platform/store/SaveStore.h"
 #include "support/GameServicesFixture.h"
 
@@ -69,17 +66,7 @@ class MusicPlayerTest : public GameServicesFixture {
     void SetUp() override {
         GameServicesFixture::SetUp();
         RegisterGameTypes(TypeRegistry::Get());
-        DataErrors errors;
-        doc = SceneDocument::Read(SourcePath("data/scenes/game.json"), errors);
-        ASSERT_TRUE(doc) << Describe(errors);
-        ASSERT_TRUE(LoadTemplates(doc->TemplateFiles()));
-        // A new level reloads the scene, as the host does.
-        scene.SetReloader([this](Scene& s) {
-            ++reloads;
-            DataErrors e;
-            EXPECT_TRUE(LoadScene(s, *doc, templates, e)) << Describe(e);
-        });
-        ASSERT_TRUE(LoadScene(scene, *doc, templates, errors)) << Describe(errors);
+        LoadGameSceneWithReloads();
     }
 
     // The music's loop: "playing", "paused" or "none", and its number.
@@ -91,9 +78,6 @@ class MusicPlayerTest : public GameServicesFixture {
         }
         return "none";
     }
-
-    std::unique_ptr<SceneDocument> doc;
-    int reloads = 0;
 };
 
 TEST_F(MusicPlayerTest, FollowsTheSoundSettingAndThePauseAndPlaysOnIntoTheNextLevel) {
