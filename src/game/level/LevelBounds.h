@@ -9,8 +9,8 @@
 
 namespace hl {
 
-// Members a crowd may hold at once: more than the window can draw at a playable frame rate on
-// a software renderer. A gate, a collectable, an upgrade or a boss's replacements that would go
+// Members a crowd may hold at once: beyond it the window cannot draw a playable frame on a
+// software renderer. A gate, a collectable, an upgrade or a boss's replacements that would go
 // past it fill the crowd up to it.
 inline constexpr int kMaxCrowd = 500;
 
