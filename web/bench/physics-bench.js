@@ -562,7 +562,7 @@ async function main() {
     };
   }
   const ms = (x) => x.toFixed(3).padStart(7);
-  const kb = (x) => `${Math.round(x / 1024).toLocaleString('en')} KB`;
+  const kb = (x) => `${Math.round(x / 1000).toLocaleString("en")} KB`; // as docs/performance.md counts
   console.log(`physics-bench: ${LOAD.members} kinematic members, ${LOAD.zombies} dynamic zombies, ` +
     `${LOAD.statics + 1} static boxes, ${LOAD.gates + 1} triggers, ${LOAD.bullets} bullets at ${BULLET_SPEED}/s, ` +
     `step 1/60 s, ${steps} steps after ${WARMUP}`);
