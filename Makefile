@@ -119,7 +119,7 @@ test-web: web build
 	@./scripts/web/test-web.sh $(WEB_DIR) $(BUILD_DIR)
 
 # Bullet's and Jolt's WebAssembly builds on the same crowd scene under node (docs/performance.md);
-# BENCH_ARGS="--steps 2400" for a longer run.
+# BENCH_ARGS="--steps 2400 --rounds 5" for a longer run.
 BENCH_ARGS ?=
 bench-web-physics:
 	@./scripts/install-deps.sh web

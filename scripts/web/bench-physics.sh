@@ -1,7 +1,7 @@
 #!/bin/sh
 # `make bench-web-physics`: Bullet's and Jolt's WebAssembly builds stepping the same crowd scene
 # under node (web/bench/physics-bench.js), installed at the versions web/bench's lock file pins
-# into OUT/physics-bench. Arguments after OUT go to the benchmark (--steps N, --startups N,
+# into OUT/physics-bench. Arguments after OUT go to the benchmark (--steps N, --rounds N, --startups N,
 # --json FILE).
 # Usage: scripts/web/bench-physics.sh [OUT] [ARGS...]
 set -eu

@@ -9,7 +9,7 @@
 // cost. Prints each engine's step time (median, p95), module size (raw and gzip), start-up time,
 // and a few outcomes that show how far the two engines' behaviour lies apart.
 //
-// Usage: node physics-bench.js [--steps N] [--startups N] [--json FILE]
+// Usage: node physics-bench.js [--steps N] [--rounds N] [--startups N] [--json FILE]
 // Run by `make bench-web-physics` from the folder its npm modules were installed in.
 'use strict';
 const fs = require('fs');
@@ -533,6 +533,26 @@ function startups(engine, runs) {
   return { median: quantile(times, 0.5), min: times[0], max: times[times.length - 1] };
 }
 
+const KINDS = { rays: ['ray', true], ccd: ['ccd', true], raysQuiet: ['ray', false] };
+
+// One measurement in a fresh node, so that no engine inherits the other's heap or compiled code.
+function child(args) {
+  return execFileSync(process.execPath, [__filename, ...args], { encoding: 'utf8', maxBuffer: 1 << 24 });
+}
+
+// Per case, the median over rounds of each round's median and p95: the machine is shared, and
+// the rounds alternate the engines so that a busy minute falls on both.
+function combine(results) {
+  const mid = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const of = (part, q) => mid(results.map((r) => r[part][q]));
+  return {
+    ...results[0],
+    frame: { median: of('frame', 'median'), p95: of('frame', 'p95') },
+    step: { median: of('step', 'median'), p95: of('step', 'p95') },
+    rounds: results.map((r) => ({ frame: r.frame, step: r.step })),
+  };
+}
+
 async function main() {
   const args = process.argv.slice(2);
   const opt = (name, fallback) => {
@@ -545,27 +565,40 @@ async function main() {
     process.stdout.write(`${performance.now() - t0}\n`);
     return;
   }
+  if (args[0] === '--measure') {
+    const [engine, kind, steps] = args.slice(1);
+    const lib = await ENGINES[engine].load();
+    const result = kind === 'drop' ? dropTest(engine, lib) : measure(engine, lib, KINDS[kind][0], Number(steps), KINDS[kind][1]);
+    process.stdout.write(JSON.stringify(result));
+    return;
+  }
   const steps = Number(opt('--steps', 1200));
   const runs = Number(opt('--startups', 5));
-  if (!(steps > 0) || !(runs > 0)) throw new Error('physics-bench: --steps and --startups take a count above 0');
-  const out = { load: LOAD, dt: DT, steps, engines: {} };
-  for (const engine of Object.keys(ENGINES)) {
-    const lib = await ENGINES[engine].load();
+  const rounds = Number(opt('--rounds', 3));
+  if (!(steps > 0) || !(runs > 0) || !(rounds > 0))
+    throw new Error('physics-bench: --steps, --startups and --rounds take a count above 0');
+  const out = { load: LOAD, dt: DT, steps, rounds, engines: {} };
+  const names = Object.keys(ENGINES);
+  const results = {};
+  for (const engine of names) results[engine] = { rays: [], ccd: [], raysQuiet: [] };
+  for (let round = 0; round < rounds; ++round)
+    for (const kind of Object.keys(KINDS))
+      for (const engine of round % 2 ? names.slice().reverse() : names)
+        results[engine][kind].push(JSON.parse(child(['--measure', engine, kind, String(steps)])));
+  for (const engine of names) {
     out.engines[engine] = {
       label: ENGINES[engine].label,
       size: sizes(engine),
       startup: startups(engine, runs),
-      rays: measure(engine, lib, 'ray', steps),
-      ccd: measure(engine, lib, 'ccd', steps),
-      raysQuiet: measure(engine, lib, 'ray', steps, false),
-      drop: dropTest(engine, lib),
+      drop: JSON.parse(child(['--measure', engine, 'drop', '0'])),
     };
+    for (const kind of Object.keys(KINDS)) out.engines[engine][kind] = combine(results[engine][kind]);
   }
   const ms = (x) => x.toFixed(3).padStart(7);
   const kb = (x) => `${Math.round(x / 1000).toLocaleString("en")} KB`; // as docs/performance.md counts
   console.log(`physics-bench: ${LOAD.members} kinematic members, ${LOAD.zombies} dynamic zombies, ` +
     `${LOAD.statics + 1} static boxes, ${LOAD.gates + 1} triggers, ${LOAD.bullets} bullets at ${BULLET_SPEED}/s, ` +
-    `step 1/60 s, ${steps} steps after ${WARMUP}`);
+    `step 1/60 s, ${steps} steps after ${WARMUP}; median over ${rounds} rounds`);
   for (const [name, e] of Object.entries(out.engines)) {
     console.log(`\n${e.label}: ${kb(e.size.raw)} (${kb(e.size.gzip)} gzip), start-up ` +
       `${e.startup.median.toFixed(0)} ms (${e.startup.min.toFixed(0)}-${e.startup.max.toFixed(0)})`);
