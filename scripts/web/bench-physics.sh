@@ -2,7 +2,7 @@
 # `make bench-web-physics`: Bullet's and Jolt's WebAssembly builds stepping the same crowd scene
 # under node (web/bench/physics-bench.js), installed at the versions web/bench's lock file pins
 # into OUT/physics-bench. Arguments after OUT go to the benchmark (--steps N, --rounds N, --startups N,
-# --json FILE).
+# --json FILE, a relative FILE from OUT/physics-bench).
 # Usage: scripts/web/bench-physics.sh [OUT] [ARGS...]
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
