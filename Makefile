@@ -8,7 +8,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 ARGS ?=
 
 .PHONY: all deps configure build run test test-sanitize bench crash-test clean install uninstall \
-	package web serve-web test-web
+	package web serve-web test-web bench-web-physics
 
 all: build
 
@@ -117,3 +117,10 @@ serve-web: web
 
 test-web: web build
 	@./scripts/web/test-web.sh $(WEB_DIR) $(BUILD_DIR)
+
+# Bullet's and Jolt's WebAssembly builds on the same crowd scene under node (docs/performance.md);
+# BENCH_ARGS="--steps 2400 --rounds 5" for a longer run.
+BENCH_ARGS ?=
+bench-web-physics:
+	@./scripts/install-deps.sh web
+	@./scripts/web/bench-physics.sh $(WEB_DIR) $(BENCH_ARGS)
