@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include "game/GameLayers.h"
+#include "game/art/GameArt.h"
 #include "game/combat/CombatTypes.h"
 #include "game/crowd/CrowdTypes.h"
 #include "game/enemies/EnemiesTypes.h"
@@ -13,6 +15,9 @@
 namespace hl {
 
 void RegisterGameTypes(TypeRegistry& registry) {
+    // Before any type: the data its types read names the layers, and the window draws the art.
+    RegisterGameLayers();
+    RegisterGameArt();
     RegisterFlowTypes(registry);
     RegisterCrowdTypes(registry);
     RegisterCombatTypes(registry);
