@@ -34,8 +34,9 @@ TEST(LayerMask, AClashingOrBadRegistrationIsRefusedSayingWhy) {
         const char* message;
     };
     const Case cases[] = {
-        {29, "LayersTest.Other", "layer 29 is already named \"LayersTest.TwentyNine\", not "
-                                 "\"LayersTest.Other\""},
+        {29, "LayersTest.Other",
+         "layer 29 is already named \"LayersTest.TwentyNine\", not "
+         "\"LayersTest.Other\""},
         {28, "LayersTest.TwentyNine", "\"LayersTest.TwentyNine\" already names layer 29"},
         {28, "UI", "\"UI\" already names layer 5"},
         {32, "LayersTest.Far", "layer 32 is not in 0..31"},
