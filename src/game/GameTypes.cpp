@@ -15,7 +15,7 @@
 namespace hl {
 
 void RegisterGameTypes(TypeRegistry& registry) {
-    // Before any type: the data its types read names the layers, and the window draws the art.
+    // The names that data and drawing look up: the layers and the art.
     RegisterGameLayers();
     RegisterGameArt();
     RegisterFlowTypes(registry);
