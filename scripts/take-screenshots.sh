@@ -52,8 +52,8 @@ JSON
 "$exe" --headless --save-dir "$work/save-finish" --script "$work/finish-fight.json" \
     --screenshot "$out/finish-fight.png"
 shot level-end 38 60
-shot gate-feedback 4.85
-shot pickup 9
+shot gate-feedback 3.9
+shot pickup 11.5
 
 # The creative build with its camera panel open, two sliders moved, a few seconds into the run.
 cat > "$work/creative-panel.json" <<JSON

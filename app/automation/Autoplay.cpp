@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AutoplaySteering.h"
+#include "LevelTally.h"
 #include "UiSteps.h"
 #include "game/crowd/CharacterParent.h"
 #include "game/enemies/Enemy.h"
@@ -20,6 +21,7 @@
 #include "game/meta/ShopController.h"
 #include "game/meta/UIManager.h"
 #include "game/meta/UpgradeController.h"
+#include "game/props/TrapTally.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -181,6 +183,8 @@ void BackToMainPanel() {
 
 void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
                 std::ostream& err, const AutoplayOptions& options, AutoplayTally& tally) {
+    // Kept across reloads; the scene clears it with each level.
+    if (options.levelTally) scene.System<TrapTally>();
     while (tally.played < levels && !scene.quitRequested()) {
         // The level is created on the scene's first frames; go on once it is ready to start,
         // in play or over.
@@ -219,6 +223,8 @@ void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame
         const bool played = !ended();
         if (played) {
             const double start = Time::timeD;
+            // Counted now: a truck shot down is gone by the end.
+            const LevelTally placed = options.levelTally ? ReadLevelTally(scene) : LevelTally{};
             KillCounter killed;
             AutoplaySteering steering;
             RunUntil(
@@ -246,6 +252,11 @@ void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame
             std::snprintf(line, sizeof line, "level %d: %s in %.1f s, crowd %d, zombies killed %d",
                           number, outcome, Time::timeD - start, crowd, killed.kills);
             out << line << std::endl;
+            if (options.levelTally) {
+                LevelTally figures = ReadLevelTally(scene);
+                figures.pieces = placed.pieces;
+                out << FormatTallyLine(number, figures) << std::endl;
+            }
             ++tally.played;
         }
         const bool last = tally.played == levels && !options.takeOver;
@@ -283,12 +294,13 @@ void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame
 }
 
 int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
-                std::ostream& err, bool buyUpgrades) {
+                std::ostream& err, bool buyUpgrades, bool levelTally) {
     const int goldAtStart = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
     const auto wallStart = std::chrono::steady_clock::now();
     const double gameStart = Time::timeD;
     AutoplayOptions options;
     options.buyUpgrades = buyUpgrades;
+    options.levelTally = levelTally;
     AutoplayTally tally;
     PlayLevels(scene, levels, stepFrame, out, err, options, tally);
     const double wall =

@@ -26,6 +26,9 @@ struct AutoplayOptions {
     // next level's main panel. Otherwise each level starts from the main panel and the last
     // level's collect press banks the gold but the run stops before the reload.
     bool takeOver = false;
+    // After each level's line, a line of what its traps caught and its set-pieces released
+    // (LevelTally.h), for the balance sim.
+    bool levelTally = false;
 };
 
 // What the driver's levels came to.
@@ -47,6 +50,6 @@ void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame
 // Headless: PlayLevels from the main panel, then the speed against real time ("headless: 3
 // levels in 2.1 s, 140x real time") and what the gold did. Returns the number of levels played.
 int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
-                std::ostream& err, bool buyUpgrades = true);
+                std::ostream& err, bool buyUpgrades = true, bool levelTally = false);
 
 }  // namespace hl

@@ -163,7 +163,7 @@ RunEnd RunTheGame(const Options& options, Scene& scene, const TemplateLibrary& t
         end.ending = " (the player quit)";
     } else if (options.headless && !options.frames && !options.seconds && CanAutoplay(scene)) {
         // The game scene with no run length: play its levels; the driver prints the summary.
-        RunAutoplay(scene, options.levels, frame, out, err);
+        RunAutoplay(scene, options.levels, frame, out, err, true, options.tally);
         end.autoplayed = true;
     } else {
         int64_t limit = kDefaultFrameCap;

@@ -55,6 +55,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
                        "in the window the driver plays them, then hands over")
             ->type_name("N")
             ->check(WholeNumber(1, 1000000));
+    CLI::Option* tally =
+        app.add_flag("--tally", o.tally,
+                     "Headless autoplay: after each level's line, a line of what its traps "
+                     "caught and its set-pieces released (for the balance sim)");
     app.add_option("--seed", o.seed, "Seed of the random engine (default 1)")
         ->type_name("N")
         ->check(UnsignedWholeNumber());
@@ -92,6 +96,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     frames->excludes(seconds);
     script->excludes(frames)->excludes(seconds);
     levels->excludes(frames)->excludes(seconds)->excludes(script);
+    tally->excludes(frames)->excludes(seconds)->excludes(script);
 
     CLI::App* store = AddStoreCommand(app, o.store);
     CLI::App* validate = app.add_subcommand(
@@ -129,6 +134,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
                     << " is a game option and cannot be combined with sim\n";
                 return 2;
             }
+        }
+        if (std::string error; !CheckSimRequest(*sim, o.sim, error)) {
+            err << error << '\n';
+            return 2;
         }
         o.simCommand = true;
     }

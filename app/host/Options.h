@@ -17,6 +17,7 @@ struct Options {
     std::optional<int64_t> frames;  // [Limit: >= 0]
     std::optional<double> seconds;  // game seconds, run as round(seconds * 60) frames
     int levels = 3;                 // levels the autoplay driver plays (headless, no script)
+    bool tally = false;             // the driver also prints each level's traps and set-pieces
     bool levelsGiven = false;       // --levels was given: in the window, autoplay plays them first
     uint64_t seed = 1;
     std::string saveDir;  // empty: SqliteStore::DefaultFolder()

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -73,6 +74,35 @@ TEST(AppAutoplay, PlaysThreeLevelsLogsThemAndRepeatsWithTheSameSeed) {
     ASSERT_EQ(again.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + 3),
               std::vector<std::string>(lines.begin(), lines.begin() + 3));
+}
+
+// A new player hears the game's whole palette on the first level. Two sounds cannot come in an
+// autoplayed win: "refuse" (the driver taps only what it can pay for) and "coin", the counter
+// counting up after a claim multiplied by a video, which the driver never watches; "coins" is
+// the gold paid in.
+TEST(AppAutoplay, TheFirstLevelSoundsEveryEventOfPlay) {
+    TempDir dir;
+    const std::filesystem::path events = dir / "events.jsonl";
+    RunResult r = RunHordeline({"--headless", "--levels", "1", "--seed", "3", "--save-dir",
+                                (dir / "s").string(), "--events", events.string()},
+                               dir.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_THAT(r.out, HasSubstr("level 1: won"));
+
+    std::set<std::string> sounds;
+    for (const std::string& line : Lines(ReadFile(events))) {
+        if (line.empty()) continue;
+        const auto event = nlohmann::json::parse(line);
+        if (event.value("service", "") != "audio") continue;
+        const std::string clip = event.value("clip", "");
+        // Each weapon's gunfire has a clip of its own.
+        sounds.insert(clip.rfind("shot", 0) == 0 ? "shot" : clip);
+    }
+    for (const char* clip :
+         {"shot", "hit", "zombie_death", "explosion", "correct", "fail", "pickup", "join", "trap",
+          "car_crash", "coins", "click", "start", "win"})
+        EXPECT_TRUE(sounds.count(clip)) << clip;
+    EXPECT_FALSE(sounds.count("lose"));
 }
 
 TEST(AppAutoplay, LevelsIsAWholeNumberAndNotMixedWithARunLength) {

@@ -274,9 +274,10 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(O::Fields(o.after, kPools, "PoolController")["characterPool"].size(), 0u);
          }},
         {"Bullet.PoolingSystem",
-         1,
+         2,
          {},
-         // The first bullet fired would fly for 3 s; a life of 0.1 s sends it back at once.
+         // The first bullet fired would fly for 3 s with nothing in its way (level 1 has a pack
+         // ahead); a life of 0.1 s sends it back at once.
          Steps({kStart, Wait(0.3), Call("Bullet0", "Bullet", "PoolingSystem", "[0.1]"), Wait(0.2),
                 Dump("after.json")}),
          [](const O& o) {
@@ -326,8 +327,9 @@ const std::vector<Case>& Cases() {
              const auto z = [&](const char* door) {
                  return O::Object(o.after, std::string(kPit) + door)["position"][2].get<float>();
              };
-             EXPECT_NEAR(z("/FrontDoor"), 103, 1e-3);
-             EXPECT_NEAR(z("/RearDoor"), 97, 1e-3);
+             const float pit = z("");
+             EXPECT_NEAR(z("/FrontDoor"), pit + 3, 1e-3);
+             EXPECT_NEAR(z("/RearDoor"), pit - 3, 1e-3);
              EXPECT_NEAR(
                  O::Object(o.after, std::string(kPit) + "/Button/Cap")["position"][1].get<float>(),
                  -0.332, 1e-3);
@@ -339,9 +341,10 @@ const std::vector<Case>& Cases() {
                 Call(kPit, "SpikePoolSystem", "ClosePool"), Wait(0.8), Dump("after.json")}),
          [](const O& o) {
              EXPECT_EQ(O::Fields(o.after, kPit, "SpikePoolSystem")["isOpened"], false);
-             EXPECT_NEAR(
-                 O::Object(o.after, std::string(kPit) + "/FrontDoor")["position"][2].get<float>(),
-                 100.81, 1e-3);
+             const auto z = [&](const std::string& part) {
+                 return O::Object(o.after, kPit + part)["position"][2].get<float>();
+             };
+             EXPECT_NEAR(z("/FrontDoor"), z("") + 0.81f, 1e-3);
          }},
         {"SpikePoolSystem.DropEnemy",
          13,

@@ -43,7 +43,7 @@ TEST_F(AppValidate, ShippedDataPassesAndEveryFaultOfACopyIsListed) {
                                    "divide the crowd by zero"));
     EXPECT_THAT(bad.err,
                 HasSubstr("level_02.json: /items/8/values/enemySpawnRates: unknown field"));
-    EXPECT_THAT(bad.err, HasSubstr("level_99.json: /items/2/kind: unknown kind 'Gat'"));
+    EXPECT_THAT(bad.err, HasSubstr("level_99.json: /items/5/kind: unknown kind 'Gat'"));
     EXPECT_THAT(bad.err, HasSubstr("level_06.json: /items/5/zombies: expected a whole number "
                                    "from 1 to 6, got 9 (the ZombieBridge has 6 places"));
     EXPECT_THAT(bad.err, HasSubstr("validate: 4 errors"));

@@ -5,6 +5,7 @@
 #include "game/combat/PoolController.h"
 #include "game/crowd/CharacterParent.h"
 #include "game/flow/RemoteConfigManager.h"
+#include "game/props/TrapTally.h"
 #include "game/services/KestovaManager.h"
 #include "game/services/SFXMenager.h"
 #include "platform/core/Random.h"
@@ -69,8 +70,10 @@ void CharacterController::Update() {
 void CharacterController::OnTriggerEnter(Collider& other) {
     GameObject* go = other.gameObject();
     if (go->CompareTag("Obstacle") || go->CompareTag("MetallBall")) {
-        if (!isDie)
+        if (!isDie) {
             if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayTrapDeathSound();
+            if (TrapTally* tally = TrapTally::Of(*go)) tally->MemberLost(*go);
+        }
         Die();
     } else if (go->CompareTag("Jumper")) {
         RigidBody* rb = GetComponent<RigidBody>();

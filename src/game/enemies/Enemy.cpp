@@ -11,6 +11,7 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/props/PoolSystem.h"
+#include "game/props/TrapTally.h"
 #include "game/services/KestovaManager.h"
 #include "game/services/SFXMenager.h"
 #include "platform/core/Layers.h"
@@ -162,9 +163,12 @@ void Enemy::OnTriggerEnter(Collider& other) {
         }
         if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayHitSound();
         ObjectRef<Enemy> self = this;
+        isShotNow_ = true;
         TakeDamage(damage / gameDifficulty);
-        // A hit that killed shows the death instead; the death may also have ended the level.
-        if (self && !isDie)
+        if (!self) return;  // the death ended the level
+        isShotNow_ = false;
+        // A hit that killed shows the death instead.
+        if (!isDie)
             if (HitFeedback* feedback = GetComponent<HitFeedback>()) feedback->Hit(lifeColor);
     } else if (go->CompareTag("EnemyObstacle")) {
         if (isDie) return;
@@ -177,7 +181,13 @@ void Enemy::OnTriggerEnter(Collider& other) {
     } else if (go->CompareTag("EnemyFinish")) {
         isPlayerChasing = false;
         isFinishArrived = true;
-        MoveFinishTarget();
+        // Hunting a crowd still on the track would send it back down the track; it waits here,
+        // where the crowd comes to meet it.
+        const CharacterParent* crowd = CharacterParent::instance.get();
+        if (crowd && crowd->isMoving)
+            StartRoutine(WaitForCrowdSystem());
+        else
+            MoveFinishTarget();
     } else if (go->CompareTag("Rotater")) {
         Transform* marker = go->transform().GetChild(0);
         if (!marker) return;
@@ -191,8 +201,10 @@ void Enemy::OnTriggerEnter(Collider& other) {
         isPlayerChasing = true;
         chaseTarget = parent->GetChild(0);
     } else if (go->CompareTag("MetallBall")) {
-        if (!isDie)
+        if (!isDie) {
             if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayTrapDeathSound();
+            if (!isFinished) Tally(*go);
+        }
         Die();
     } else if (go->CompareTag("PoolSystem")) {
         // A zombie already dying is no fall to count.
@@ -200,9 +212,14 @@ void Enemy::OnTriggerEnter(Collider& other) {
         if (isDie || !pit || !pit->isOpened) return;
         if (SFXMenager* sfx = SFXMenager::instance) sfx->PlayTrapDeathSound();
         pit->DropEnemy();
+        Tally(*go);
         StartRoutine(DropPoolDieSystem());
     } else if (go->CompareTag("FireGround")) {
+        const bool alive = !isDie && !isFinished;
+        ObjectRef<Enemy> self = this;
+        ObjectRef<GameObject> shot = go;
         TakeDamage(1);
+        if (alive && self && isDie && shot) Tally(*shot);
     } else if (go->CompareTag("Ground")) {
         if (isSuicide) SuicideDie();
     }
@@ -316,6 +333,7 @@ bool Enemy::DieCommon() {
     if (isFinished || isDie) return false;
     Tween::Kill(transform());
     isDie = true;
+    if (TrapTally* tally = TrapTally::Of(*gameObject())) tally->ZombieDied(*this, isShotNow_);
     isMoving = false;
     isDashActive = false;
     isPlayerChasing = false;
@@ -348,12 +366,16 @@ void Enemy::Die() {
 }
 
 void Enemy::TruckDie() {
+    // The crowd shot the truck down.
+    isShotNow_ = true;
     DieCommon();
+    isShotNow_ = false;
 }
 
 void Enemy::SuicideDie() {
     isMoving = false;
     isDie = true;
+    if (TrapTally* tally = TrapTally::Of(*gameObject())) tally->ZombieDied(*this, false);
     if (RigidBody* rb = enemyRB.get()) rb->isKinematic = true;
     Vector3 p = transform()->position();
     p.y = 0.15f;
@@ -511,6 +533,22 @@ void Enemy::FinishPathMovement() {
     Tween::Move(*t, end, duration).SetEase(Ease::Linear);
     Tween::Rotate(*t, FlatLookEuler(t->position(), end), duration / 3, RotateMode::Fast)
         .SetEase(Ease::Linear);
+}
+
+Routine Enemy::WaitForCrowdSystem() {
+    if (Animator* ac = enemyAC.get()) ac->SetTrigger("isIdle");
+    for (;;) {
+        const CharacterParent* crowd = CharacterParent::instance.get();
+        if (!crowd || !crowd->isMoving) break;
+        co_await Wait(kCrowdWaitInterval);
+        if (isDie || isFinished) co_return;
+    }
+    if (Animator* ac = enemyAC.get()) ac->SetTrigger("isRun");
+    MoveFinishTarget();
+}
+
+void Enemy::Tally(GameObject& trapPart) {
+    if (TrapTally* tally = TrapTally::Of(*gameObject())) tally->ZombieCaught(trapPart);
 }
 
 void Enemy::MoveFinishTarget() {

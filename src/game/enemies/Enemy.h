@@ -31,6 +31,7 @@ class Enemy final : public Component {
     static constexpr float kFinishSpeed = 7;       // [wu/s] finish walk and hunt
     static constexpr float kDashSpeed = 30;        // [wu/s]
     static constexpr float kBlastRadius = 2;       // [wu]
+    static constexpr float kCrowdWaitInterval = 0.25f;  // [s] a finish zombie looks for the crowd
 
     EnemyType enemyType = EnemyType::Normal;
     Color lifeColor{1, 1, 1, 1};
@@ -100,6 +101,9 @@ class Enemy final : public Component {
     Routine NinjaDashSystem();
     Routine PoolingSystem();
     Routine DropPoolDieSystem();
+    // At the enemy finish point before the crowd has stopped at the finish: idles until it has,
+    // then hunts.
+    Routine WaitForCrowdSystem();
 
   private:
     void SetTypeSettings();
@@ -114,6 +118,10 @@ class Enemy final : public Component {
     void SetBodyColor(const Color& color);
     // Armour flash of one material: to blinkColor and back to armorBaseColor.
     void Flash(MeshRenderer& renderer, size_t index);
+    // Tells the balance tally, when there is one, that a trap caught this zombie.
+    void Tally(GameObject& trapPart);
+
+    bool isShotNow_ = false;  // the death under way comes from the crowd's fire
 };
 
 }  // namespace hl

@@ -2,6 +2,7 @@
 
 #include "game/enemies/Enemy.h"
 #include "game/enemies/KinematicEnemySpawnSystem.h"
+#include "game/props/TrapTally.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
@@ -83,6 +84,8 @@ Routine EnemyBridgeSystem::SuicideSystem(Vector3 targetPos) {
             rb->velocity = t.forward() * kLeapForward + Vector3(0, kLeapUp, 0);
         }
         if (Animator* ac = enemy->enemyAC.get()) ac->SetTrigger("isSuicide");
+        if (TrapTally* tally = TrapTally::Of(*go))
+            tally->Released(TrapTally::SetPiece::Bridge, *enemy);
         co_await Wait(Random::Range(kMinLeapGap, kMaxLeapGap));
     }
 }

@@ -4,6 +4,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/KinematicEnemySpawnSystem.h"
+#include "game/props/TrapTally.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavMeshAgent.h"
 
@@ -68,7 +69,9 @@ void EnemyGroupSpawner::Release() {
     for (const ObjectRef<GameObject>& ref : copy) {
         GameObject* go = ref.get();
         Enemy* enemy = go ? go->GetComponent<Enemy>() : nullptr;
-        if (!enemy || enemy->isDie) {
+        // One shot dead while waiting may be running again by now, taken from the pool by a
+        // spawner: it is not the group's any more.
+        if (!enemy || enemy->isDie || enemy->isMoving) {
             std::erase_if(myEnemiesList,
                           [go](const ObjectRef<GameObject>& r) { return r.get() == go; });
             continue;
@@ -76,6 +79,8 @@ void EnemyGroupSpawner::Release() {
         if (auto* agent = go->GetComponent<NavMeshAgent>()) agent->radius = kRunningRadius;
         enemy->SetChaseTarget(target);
         enemy->EnablePositionDebug();
+        if (TrapTally* tally = TrapTally::Of(*go))
+            tally->Released(TrapTally::SetPiece::Pack, *enemy);
     }
     if (EnemySpawner* spawner = EnemySpawner::instance.get()) spawner->AddOldEnemies(myEnemiesList);
 }

@@ -4,6 +4,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/KinematicEnemySpawnSystem.h"
 #include "game/flow/RemoteConfigManager.h"
+#include "game/props/TrapTally.h"
 #include "game/services/KestovaManager.h"
 #include "game/services/SFXMenager.h"
 #include "platform/core/Scene.h"
@@ -111,6 +112,8 @@ void EnemyTruckController::ReleaseRiders() {
         if (auto* agent = go->GetComponent<NavMeshAgent>()) agent->SetEnabled(true);
         Enemy* enemy = go->GetComponent<Enemy>();
         if (enemy) enemy->SetEnabled(true);
+        if (TrapTally* tally = TrapTally::Of(*go); tally && enemy)
+            tally->Released(TrapTally::SetPiece::Truck, *enemy);
         Tween::Rotate(t, facing, kRiderTurnTime, RotateMode::Fast);
         ObjectRef<Enemy> rider = enemy;
         Tween::Jump(t, landing->position(), kJumpPower, 1, kJumpTime).OnComplete([rider] {
@@ -166,9 +169,14 @@ void EnemyTruckController::Die() {
     if (ParticleSystem* p = explosionParticle.get()) p->Play();
     if (SFXMenager* sfx = SFXMenager::instance.get()) sfx->PlayCarCrashSound();
     const std::vector<ObjectRef<GameObject>> riders = enemyList;
+    TrapTally* tally = TrapTally::Of(*gameObject());
     for (const ObjectRef<GameObject>& ref : riders)
         if (GameObject* go = ref.get())
-            if (auto* e = go->GetComponent<Enemy>()) e->TruckDie();
+            if (auto* e = go->GetComponent<Enemy>()) {
+                // They came at the crowd on the truck and went down with it.
+                if (tally && !e->isDie) tally->Released(TrapTally::SetPiece::Truck, *e);
+                e->TruckDie();
+            }
     if (body) body->material().color = kWreckColor;
     Scene* scene = gameObject()->scene();
     Transform* parent = transform()->parent();

@@ -1,5 +1,6 @@
 #include "game/props/FirewallGun.h"
 
+#include "game/props/TrapTally.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/RigidBody.h"
@@ -26,6 +27,7 @@ void FirewallGun::Fire() {
     GameObject* shot = scene->Instantiate(*prefab, muzzle->position(), muzzle->rotation());
     if (auto* rb = shot->GetComponent<RigidBody>())
         rb->AddForce(muzzle->forward() * projectileSpeed * kForceScale, ForceMode::Force);
+    if (TrapTally* tally = TrapTally::Of(*gameObject())) tally->Fired(*shot, *gameObject());
     scene->Destroy(shot, kProjectileLife);
 }
 

@@ -33,13 +33,15 @@ class TrackInGameSceneTest : public CrowdStoreFixture {
         CrowdStoreFixture::TearDown();
     }
     void LoadGame() { LoadShippedScene(10); }
-    // Clips played since the last call, other than the gunfire, hits and deaths of the fight.
+    // Clips played since the last call, other than the gunfire, hits, bangs and deaths of the
+    // fight.
     std::vector<std::string> Heard() {
         std::vector<std::string> out;
         const auto& plays = device.plays();
         for (; heard_ < plays.size(); ++heard_) {
             const std::string& clip = plays[heard_].clip;
-            if (clip.rfind("shot", 0) != 0 && clip != "hit" && clip != "zombie_death")
+            if (clip.rfind("shot", 0) != 0 && clip != "hit" && clip != "zombie_death" &&
+                clip != "explosion")
                 out.push_back(clip);
         }
         return out;
@@ -77,41 +79,46 @@ TEST_F(TrackInGameSceneTest, GatesPickupAndFinishOfTheFirstLevel) {
     CharacterParent* crowd = CharacterParent::instance.get();
     ASSERT_NE(crowd, nullptr);
     crowd->CharacterSpawn(4, true);  // a few more than a first run's one
-    // Zombies far away: the counts here are the gates' alone.
+    // Zombies far away and the pack and truck gone: the counts here are the gates' alone.
     for (auto& spawner : LevelController::instance->enemySpawners)
         if (spawner) spawner->transform().SetPosition(Vector3(0, 0, 10000));
+    for (const char* piece : {"ZombiePack_0", "ZombieTruck_0"}) {
+        GameObject* go = scene.Find(piece);
+        ASSERT_NE(go, nullptr) << piece;
+        scene.Destroy(go);
+    }
     Step();
     const int start = crowd->characterCount;
     ASSERT_GT(start, 1);
     GameManager::Instance->StartGame();
     EXPECT_EQ(Heard(), std::vector<std::string>{"start"});
 
-    RunTo(28, 2.5f);  // through "Multiply_2"; its neighbour "Add_10" sinks with it
-    EXPECT_EQ(crowd->characterCount, start * 2);
-    EXPECT_EQ(crowd->charList.size(), static_cast<size_t>(start * 2));
+    RunTo(15, 3);  // an idle character joins
+    EXPECT_EQ(crowd->characterCount, start + 1);
+    EXPECT_EQ(scene.Find("Collectable_0"), nullptr);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"join"});
+
+    RunTo(23, 2.5f);  // through "Multiply_2"; its neighbour "Add_10" sinks with it
+    const int doubled = 2 * (start + 1);
+    EXPECT_EQ(crowd->characterCount, doubled);
+    EXPECT_EQ(crowd->charList.size(), static_cast<size_t>(doubled));
     GameObject* group = scene.Find("GateGroup_0");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(Heard(), std::vector<std::string>{"correct"});
-    EXPECT_EQ(Popup(), "+" + std::to_string(start));
+    EXPECT_EQ(Popup(), "+" + std::to_string(start + 1));
 
-    RunTo(35, 0);
-    RunTo(45, 3);  // an idle character joins
-    EXPECT_EQ(crowd->characterCount, start * 2 + 1);
-    EXPECT_EQ(scene.Find("Collectable_0"), nullptr);
-    EXPECT_EQ(Heard(), std::vector<std::string>{"join"});
-    EXPECT_EQ(Popup(), "") << "gone after its second";
-
-    RunTo(58, -2.5f);  // "Gun_1"
-    EXPECT_EQ(crowd->activeGunIndex, 1);
-    for (auto& m : crowd->charList) EXPECT_EQ(m->activeGunIndex, 1);
+    RunTo(71, -2.5f);  // "Gun_2"
+    EXPECT_EQ(crowd->activeGunIndex, 2);
+    for (auto& m : crowd->charList) EXPECT_EQ(m->activeGunIndex, 2);
     EXPECT_LT(group->transform().position().y, -4.9f);
     EXPECT_EQ(Heard(), std::vector<std::string>{"pickup"});
+    EXPECT_EQ(Popup(), "") << "gone after its second";
 
-    RunTo(78, -2.5f);  // "Divide_2" halves the crowd again, the odd one out going
-    EXPECT_EQ(crowd->characterCount, start);
-    EXPECT_EQ(crowd->charList.size(), static_cast<size_t>(start));
+    RunTo(83, 0);  // a lone "Divide_2" across the track halves the crowd
+    EXPECT_EQ(crowd->characterCount, doubled / 2);
+    EXPECT_EQ(crowd->charList.size(), static_cast<size_t>(doubled / 2));
     EXPECT_EQ(Heard(), std::vector<std::string>{"fail"});
-    EXPECT_EQ(Popup(), "\u2212" + std::to_string(start + 1));
+    EXPECT_EQ(Popup(), "\u2212" + std::to_string(doubled - doubled / 2));
 
     RunTo(150, 0);  // the finish line at 150
     EXPECT_FALSE(crowd->isMoving);

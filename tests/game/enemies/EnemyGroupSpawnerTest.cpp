@@ -51,17 +51,25 @@ TEST_F(EnemyGroupSpawnerTest, WaitsIdleThenReleasesTheLivingOnesWhenTheCrowdIsNe
     EXPECT_FALSE(pack.isReleased);
     EXPECT_TRUE(spawner.enemyList.empty());
 
-    // One is shot dead while waiting; then the crowd comes within 30.
+    // Two are shot dead while waiting, and one of them is taken from the pool and running
+    // again elsewhere by the time the crowd comes within 30.
     ObjectRef<GameObject> dead = pack.enemyList[0];
+    ObjectRef<GameObject> revived = pack.enemyList[1];
     Zombie(dead).Die();
+    Zombie(revived).Die();
+    StepSeconds(1.2f);
+    ASSERT_FALSE(revived->activeSelf());  // pooled
+    revived->SetActive(true);
+    Zombie(revived).SetDefaults(3, 7, false, true);
     CharacterParent::instance->transform()->SetPosition(Vector3(0, 0, 72));
     StepSeconds(1.1f);
     ASSERT_TRUE(pack.isReleased);
-    EXPECT_EQ(pack.myEnemiesList.size(), pack.enemyList.size() - 1);
+    EXPECT_EQ(pack.myEnemiesList.size(), pack.enemyList.size() - 2);
     ASSERT_EQ(spawner.enemyList.size(), pack.myEnemiesList.size());
     for (size_t i = 0; i < spawner.enemyList.size(); ++i) {
         EXPECT_EQ(spawner.enemyList[i].get(), pack.myEnemiesList[i].get());
         EXPECT_NE(spawner.enemyList[i].get(), dead.get());
+        EXPECT_NE(spawner.enemyList[i].get(), revived.get());
         Enemy& e = Zombie(spawner.enemyList[i]);
         EXPECT_TRUE(e.isMoving);
         EXPECT_FLOAT_EQ(e.GetComponent<NavMeshAgent>()->radius, 0.15f);

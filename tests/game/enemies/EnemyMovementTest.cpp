@@ -120,5 +120,35 @@ TEST_F(EnemyMovementTest, HuntAtTheFinishWalksToTheNearestMemberAtSevenUnitsASec
     EXPECT_GT(e.transform()->position().x, 1);
 }
 
+TEST_F(EnemyMovementTest, AtTheFinishItWaitsForTheCrowdToStopThereBeforeItHunts) {
+    ASSERT_TRUE(LoadEnemies(1, kVolumes));
+    CharacterParent& crowd = *CharacterParent::instance;
+    GameObject* go =
+        scene.Instantiate(*templates.Find("Character0"), Vector3(0, 0, 40), Quaternion(1, 0, 0, 0));
+    crowd.charList.emplace_back(go->GetComponent<CharacterController>());
+    crowd.characterCount = 1;
+    crowd.isMoving = true;  // still on the track, far behind
+    Enemy& e = SpawnZombie("ZombieNormal", Vector3(0, 0, 100));
+    Enemy& shot = SpawnZombie("ZombieNormal", Vector3(4, 0, 100));
+    for (Enemy* z : {&e, &shot}) {
+        z->SetDefaults(3, 7, false, true);
+        Enter(*z, "FinishLine");
+        Enter(*z, "Gather");
+        EXPECT_TRUE(z->isFinishArrived);
+    }
+    EXPECT_EQ(e.enemyAC->lastTrigger, "isIdle");
+    StepSeconds(3);
+    EXPECT_EQ(e.transform()->position(), Vector3(0, 0, 100));
+    shot.Die();
+
+    // The crowd reaches the finish and stops: within a look, the hunt starts towards it.
+    crowd.isMoving = false;
+    StepSeconds(0.3f);
+    EXPECT_EQ(e.enemyAC->lastTrigger, "isRun");
+    StepSeconds(1);
+    EXPECT_LT(e.transform()->position().z, 95);
+    EXPECT_EQ(shot.transform()->position(), Vector3(4, 0, 100));  // a corpse stays put
+}
+
 }  // namespace
 }  // namespace hl::test
