@@ -2,6 +2,7 @@
 
 #include "game/art/BodyAnimation.h"
 #include "game/art/BodyRig.h"
+#include "game/art/GameIcons.h"
 #include "game/art/GearMeshes.h"
 #include "game/art/GunMeshes.h"
 #include "game/art/PropMeshes.h"
@@ -15,6 +16,7 @@ void RegisterGameArt() {
     MeshLibrary::Register(AddGearMeshes);
     MeshLibrary::Register(AddPropMeshes);
     RegisterBodyAnimation();
+    RegisterIcons({IsGameIcon, PaintGameIcon});
 }
 
 }  // namespace hl
