@@ -8,7 +8,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 ARGS ?=
 
 .PHONY: all deps configure build run test test-sanitize bench crash-test clean install uninstall \
-	package web serve-web test-web
+	package web serve-web test-web bench-web-physics
 
 all: build
 
@@ -51,8 +51,13 @@ SANITIZE_GL_TESTS := WorldRendererTest|UiRendererTest|AppScreenshot|WindowHostTe
 SANITIZE_GL_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
+# -O1 -g1 compiles in half the time of -O2 -g and still gives reports their lines.
+SANITIZE_FLAGS := -O1 -g1 -DNDEBUG
+
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_FLAGS)" \
+		-DCMAKE_C_FLAGS_RELWITHDEBINFO="$(SANITIZE_FLAGS)" \
 		-DHORDELINE_SANITIZE=ON -DHORDELINE_BENCH=OFF
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 1200 \
@@ -117,3 +122,10 @@ serve-web: web
 
 test-web: web build
 	@./scripts/web/test-web.sh $(WEB_DIR) $(BUILD_DIR)
+
+# Bullet's and Jolt's WebAssembly builds on the same crowd scene under node (docs/performance.md);
+# BENCH_ARGS="--steps 2400 --rounds 5" for a longer run.
+BENCH_ARGS ?=
+bench-web-physics:
+	@./scripts/install-deps.sh web
+	@./scripts/web/bench-physics.sh $(WEB_DIR) $(BENCH_ARGS)

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "game/art/GameArt.h"
 #include "platform/render/art/BodyPose.h"
 #include "platform/render/art/MeshLibrary.h"
 
@@ -14,6 +15,7 @@ using namespace hl;
 // One frame of `members` running characters and `zombies` running zombies, each with a gun or
 // sword and a piece of headgear.
 void BM_PoseFrame(benchmark::State& state) {
+    RegisterGameArt();
     const int members = static_cast<int>(state.range(0));
     const int zombies = static_cast<int>(state.range(1));
     std::vector<PartPose> parts;
@@ -41,6 +43,7 @@ BENCHMARK(BM_PoseFrame)
 
 // A mesh looked up by name, as the renderer does for every renderer it draws.
 void BM_FindMesh(benchmark::State& state) {
+    RegisterGameArt();
     MeshLibrary::Find("Cube");  // built on first use, outside the timing
     for (auto _ : state) benchmark::DoNotOptimize(MeshLibrary::Find("Truck"));
     state.counters["meshes"] = static_cast<double>(MeshLibrary::Names().size());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLayers.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Scene.h"
@@ -220,6 +221,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     TypeRegistry& registry = TypeRegistry::Get();
     RegisterPlatformTypes(registry);
     RegisterPhysicsTypes(registry);
+    RegisterGameLayers();  // the scene is laid out on the game's layers
     Time::Reset();
     Scene scene;
     const Load load{300 / div, 150 / div, 2000 / div};

@@ -1,8 +1,9 @@
 // The world renderer on a hidden window (SDL's offscreen driver, Mesa llvmpipe here): draw calls
-// for a crowd of 50 and of 800, and the time of a busy frame at the phone's 540x960: 300 members,
-// 120 zombies of every kind and their bullets with trails. llvmpipe draws on the CPU, so frame
-// times include its work: the busy frame is presented as the window does (llvmpipe rasterises
-// one frame while the next is prepared), the draw-call runs wait for each frame (glFinish).
+// for a crowd of 50, of the game's most (500) and of 800, and the time of a busy frame at the
+// phone's 540x960: 300 members, 120 zombies of every kind and their bullets with trails. llvmpipe
+// draws on the CPU, so frame times include its work: the busy frame is presented as the window does
+// (llvmpipe rasterises one frame while the next is prepared), the draw-call runs wait for each
+// frame (glFinish).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "game/level/LevelBounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -179,7 +181,7 @@ void DrawCalls(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(gl.renderer->stats().instances);
     Scene::SetCurrent(nullptr);
 }
-BENCHMARK(DrawCalls)->Arg(50)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawCalls)->Arg(50)->Arg(kMaxCrowd)->Arg(800)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BusyFrame(benchmark::State& state) {
     Gl& gl = Context();

@@ -65,12 +65,20 @@ set(HORDELINE_ENGINE_LIBRARIES hl_core hl_store hl_data hl_tween hl_path hl_phys
 add_library(hordeline_platform STATIC src/platform/PlatformTypes.cpp)
 target_link_libraries(hordeline_platform PUBLIC ${HORDELINE_ENGINE_LIBRARIES})
 
+file(GLOB ART_SOURCES CONFIGURE_DEPENDS src/game/art/*.cpp)
+add_library(hordeline_art STATIC ${ART_SOURCES})
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/include/art/game)
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/game/art ${PROJECT_BINARY_DIR}/include/art/game/art SYMBOLIC)
+target_include_directories(hordeline_art PUBLIC ${PROJECT_BINARY_DIR}/include/art)
+target_link_libraries(hordeline_art PUBLIC hl_render)
+
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
+list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/game/art/")
 add_library(hordeline_game STATIC ${GAME_SOURCES})
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/include/game)
 file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/game ${PROJECT_BINARY_DIR}/include/game/game SYMBOLIC)
 target_include_directories(hordeline_game PUBLIC ${PROJECT_BINARY_DIR}/include/game)
-target_link_libraries(hordeline_game PUBLIC hordeline_platform)
+target_link_libraries(hordeline_game PUBLIC hordeline_platform hordeline_art)
 
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
 list(FILTER APP_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")

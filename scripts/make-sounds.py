@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Synthesises the game's short sound effects into data/audio as small WAV files.
+"""Synthesises the game's short sound effects and its music loop into data/audio as WAV files.
 
-16-bit mono PCM at 22050 Hz, each well under 30 KB. The noise comes from a fixed linear
+16-bit mono PCM at 22050 Hz; each effect well under 30 KB, the 16 s loop under 800 KB. The noise comes from a fixed linear
 congruential generator, so the files are the same byte for byte on every run.
 
     scripts/make-sounds.py [output folder]    (default: data/audio beside this script's folder)
@@ -320,6 +320,120 @@ def refuse():
     return out
 
 
+# ---- the music ---------------------------------------------------------------------------------
+
+# A bright loop in C major at 120 beats a minute: eight bars of four beats, 16 s. Every note is
+# written into the loop at its start modulo the loop's length, so tails that run past the end
+# ring on at the start: the sample after the last is the first, and the loop has no seam.
+TEMPO = 120
+BEAT = 60 / TEMPO
+BARS = 8
+LOOP_FRAMES = int(BARS * 4 * BEAT * RATE)
+MUSIC_RMS_DB = -24.5  # about -25 once the peaks are rounded off: well under the effects
+MUSIC_PEAK_DB = -17  # a big fight's effects peak near -3 dBFS: together under -1 dBFS
+
+# Bar by bar: the chord's root (Hz, bass octave) and its triad (semitones above the root).
+CHORDS = [
+    (130.81, (0, 4, 7)),  # C
+    (98.00, (0, 4, 7)),  # G
+    (110.00, (0, 3, 7)),  # Am
+    (87.31, (0, 4, 7)),  # F
+    (130.81, (0, 4, 7)),  # C
+    (98.00, (0, 4, 7)),  # G
+    (87.31, (0, 4, 7)),  # F
+    (98.00, (0, 4, 7)),  # G, turning back to C
+]
+
+# The tune: (beat within the loop, length in beats, semitones above middle C).
+MELODY = [
+    (0, 1, 7), (1, 0.5, 9), (1.5, 0.5, 7), (2, 1, 4), (3, 1, 7),
+    (4, 1.5, 11), (5.5, 0.5, 9), (6, 1, 7), (7, 1, 2),
+    (8, 1, 9), (9, 0.5, 12), (9.5, 0.5, 9), (10, 1, 7), (11, 1, 4),
+    (12, 1.5, 5), (13.5, 0.5, 7), (14, 2, 9),
+    (16, 1, 7), (17, 0.5, 9), (17.5, 0.5, 7), (18, 1, 4), (19, 1, 12),
+    (20, 1.5, 14), (21.5, 0.5, 12), (22, 1, 11), (23, 1, 7),
+    (24, 1, 9), (25, 1, 5), (26, 1, 9), (27, 1, 12),
+    (28, 1.5, 11), (29.5, 0.5, 12), (30, 2, 14),
+]
+
+
+def semitones(freq, n):
+    return freq * 2 ** (n / 12)
+
+
+def voice(out, start, length, render):
+    """Adds render(t) for t in [0, length) into the loop from `start` seconds, wrapping round."""
+    first = int(round(start * RATE))
+    for i in samples(length):
+        out[(first + i) % LOOP_FRAMES] += render(i / RATE, length)
+
+
+def kick(t, length):
+    freq = 45 + 75 * math.exp(-30 * t)
+    return envelope(t, length, 0.002, 14) * math.sin(2 * math.pi * freq * t)
+
+
+def plucked(freq, decay, harmonics):
+    def render(t, length):
+        wave_ = sum(h * tone(freq * (k + 1), t) for k, h in enumerate(harmonics))
+        return envelope(t, length, 0.005, decay) * wave_
+
+    return render
+
+
+def music():
+    out = [0.0] * LOOP_FRAMES
+    hat_noise, snare_noise = Noise(31), Noise(32)
+
+    def hat(t, length, low=[0.0]):
+        n = hat_noise.next()
+        low[0] += 0.5 * (n - low[0])
+        return envelope(t, length, 0.001, 70) * (n - low[0])  # the bright part of the noise
+
+    def snare(t, length, low=[0.0]):
+        low[0] += 0.4 * (snare_noise.next() - low[0])  # a little darker than white
+        body = tone(185 * math.exp(-6 * t), t) * math.exp(-25 * t)
+        return envelope(t, length, 0.001, 22) * (0.9 * low[0] + 0.5 * body)
+
+    for bar, (root, triad) in enumerate(CHORDS):
+        at = bar * 4 * BEAT
+        for beat in range(4):
+            voice(out, at + beat * BEAT, 0.3, lambda t, n: 1.2 * kick(t, n))
+            voice(out, at + (beat + 0.5) * BEAT, 0.05, lambda t, n: 0.35 * hat(t, n))
+            if beat % 2 == 1:
+                voice(out, at + beat * BEAT, 0.2, lambda t, n: 0.55 * snare(t, n))
+        # Bass: eighths on the root with an octave leap on the off-beats.
+        for eighth in range(8):
+            freq = root * (2 if eighth % 2 else 1)
+            voice(out, at + eighth * BEAT / 2, 0.24, plucked(freq, 9, (1.0, 0.45, 0.2, 0.1)))
+        # Chord stabs on the off-beats, an octave up: the lift of the groove.
+        for beat in range(4):
+            for n in triad:
+                freq = semitones(root * 2, n)
+                voice(out, at + (beat + 0.5) * BEAT, 0.18, plucked(freq, 16, (0.22, 0.06)))
+        # A quiet rising arpeggio of the chord in sixteenths over the top.
+        arp = [semitones(root * 4, n) for n in triad] + [root * 8]
+        for k in range(16):
+            voice(out, at + k * BEAT / 4, 0.16, plucked(arp[k % 4], 20, (0.1, 0.02)))
+    for beat, beats, n in MELODY:
+        freq = semitones(261.63 * 2, n)
+        voice(out, beat * BEAT, beats * BEAT + 0.25, plucked(freq, 3.5, (0.45, 0.12, 0.05)))
+
+    # Set the level by loudness, then round off the few peaks above the ceiling.
+    rms = math.sqrt(sum(v * v for v in out) / len(out))
+    gain = 10 ** (MUSIC_RMS_DB / 20) / max(rms, 1e-9)
+    ceiling = 10 ** (MUSIC_PEAK_DB / 20)
+    knee = 0.8 * ceiling
+    result = []
+    for v in out:
+        x = v * gain
+        a = abs(x)
+        if a > knee:
+            a = knee + (ceiling - knee) * math.tanh((a - knee) / (ceiling - knee))
+        result.append(math.copysign(a, x))
+    return result
+
+
 # Each effect with its peak level in dBFS: the mix. Several voices of the busiest sounds
 # (gunfire, hits, deaths) sound together in a fight, so they sit well below the jingles, and a
 # busy level stays clear of clipping.
@@ -353,15 +467,23 @@ EFFECTS = {
 }
 
 
-def write(path, values, peak_db):
+def write(path, values, peak_db=None):
+    """16-bit mono; scaled to `peak_db` at its peak, or as it is (full scale 1.0) without."""
     peak = max(1e-9, max(abs(v) for v in values))
-    scale = 10 ** (peak_db / 20) * 32767 / peak
+    scale = 32767 * (10 ** (peak_db / 20) / peak if peak_db is not None else 1.0)
     frames = b"".join(struct.pack("<h", int(round(v * scale))) for v in values)
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(frames)
+
+
+def report(path, budget):
+    size = os.path.getsize(path)
+    if size >= budget:
+        sys.exit(f"make-sounds: {path} is {size} bytes, over its budget of {budget // 1024} KB")
+    print(f"{os.path.relpath(path)}: {size} bytes")
 
 
 def main():
@@ -371,10 +493,10 @@ def main():
     for name, (make, peak_db) in EFFECTS.items():
         path = os.path.join(folder, name + ".wav")
         write(path, make(), peak_db)
-        size = os.path.getsize(path)
-        if size >= 30 * 1024:
-            sys.exit(f"make-sounds: {path} is {size} bytes, over the 30 KB budget")
-        print(f"{os.path.relpath(path)}: {size} bytes")
+        report(path, 30 * 1024)
+    path = os.path.join(folder, "music.wav")
+    write(path, music())
+    report(path, 800 * 1024)
 
 
 if __name__ == "__main__":

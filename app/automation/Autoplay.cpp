@@ -15,7 +15,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
-#include "game/flow/SaveKeys.h"
+#include "game/flow/StoredValues.h"
 #include "game/meta/PauseMenu.h"
 #include "game/meta/ShopController.h"
 #include "game/meta/UIManager.h"
@@ -25,7 +25,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 
 namespace hl {
@@ -117,7 +116,7 @@ void BuyUpgrades(Scene& scene, const std::function<void()>& stepFrame, AutoplayT
     for (int guard = 0; guard < 3 * UpgradeController::kPriceCount; ++guard) {
         UpgradeController* upgrades = UpgradeController::Instance.get();
         if (!upgrades) return;
-        const int gold = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+        const int gold = StoredValues::Gold();
         int best = -1, bestPrice = 0;
         for (int i = 0; i < UpgradeController::kUpgradeCount; ++i) {
             const int price = upgrades->NextPrice(i);
@@ -135,9 +134,9 @@ void BuyUpgrades(Scene& scene, const std::function<void()>& stepFrame, AutoplayT
                     u->UpgradeButton(best);
             },
             err);
-        const int after = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+        const int after = StoredValues::Gold();
         if (after >= gold) return;  // not bought after all: leave it be
-        tally.goldSpent += gold - after;
+        tally.goldSpent += static_cast<long long>(gold) - after;
         ++tally.upgradesBought[static_cast<size_t>(best)];
     }
 }
@@ -260,15 +259,14 @@ void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame
         };
         // After the last level too, so that its earnings are banked: the press stores the
         // gold at once, and the run stops before the reload.
-        const int goldBefore = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+        const int goldBefore = StoredValues::Gold();
         if (ended() &&
             RunUntil(
                 scene, stepFrame, [&] { return IsReady(scene, kCollectButton); }, kWaitLimit)) {
             Press(scene, kCollectButton, stepFrame, last ? std::function<void()>([] {}) : reset,
                   err);
             if (options.takeOver)
-                out << "autoplay: collected "
-                    << SaveStore::GetInt(SaveKeys::GoldCounter, 0) - goldBefore << " gold"
+                out << "autoplay: collected " << StoredValues::Gold() - goldBefore << " gold"
                     << std::endl;
         } else {
             // A player would be stuck on the claim panel: say so rather than pass it by.
@@ -287,7 +285,7 @@ void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame
 
 int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame, std::ostream& out,
                 std::ostream& err, bool buyUpgrades, bool levelTally) {
-    const int goldAtStart = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+    const int goldAtStart = StoredValues::Gold();
     const auto wallStart = std::chrono::steady_clock::now();
     const double gameStart = Time::timeD;
     AutoplayOptions options;
@@ -302,16 +300,16 @@ int RunAutoplay(Scene& scene, int levels, const std::function<void()>& stepFrame
     std::snprintf(summary, sizeof summary, "headless: %d levels in %.1f s, %.0fx real time",
                   tally.played, wall, wall > 0 ? game / wall : 0.0);
     out << summary << '\n';
-    const int goldAtEnd = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+    const int goldAtEnd = StoredValues::Gold();
     const auto& bought = tally.upgradesBought;
     const int upgradesBought = bought[0] + bought[1] + bought[2];
     if (upgradesBought > 0 || goldAtEnd != goldAtStart) {
         char economy[200];
         std::snprintf(economy, sizeof economy,
-                      "economy: %d gold earned, %d spent on %d upgrades (manpower %d, income %d, "
-                      "boss %d), %d left",
-                      goldAtEnd - goldAtStart + tally.goldSpent, tally.goldSpent, upgradesBought,
-                      bought[0], bought[1], bought[2], goldAtEnd);
+                      "economy: %lld gold earned, %lld spent on %d upgrades (manpower %d, income "
+                      "%d, boss %d), %d left",
+                      static_cast<long long>(goldAtEnd) - goldAtStart + tally.goldSpent,
+                      tally.goldSpent, upgradesBought, bought[0], bought[1], bought[2], goldAtEnd);
         out << economy << '\n';
     }
     return tally.played;

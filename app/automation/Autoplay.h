@@ -37,7 +37,7 @@ struct AutoplayTally {
     int won = 0;
     int lost = 0;
     std::array<int, 3> upgradesBought{};  // manpower, income, boss
-    int goldSpent = 0;
+    long long goldSpent = 0;              // a long session's sums outgrow int
 };
 
 // Plays up to `levels` levels in a row, one line per level on `out` ("level 3: won in 41.2 s,

@@ -586,9 +586,13 @@ std::unique_ptr<Scenario> Scenario::FromText(std::string_view text, std::string 
             check.Error("do", "expected a string, got " + DescribeJson(*kind));
             continue;
         }
-        // An unknown "do" fails when the run reaches it, so newer scripts run as far as they can.
+        // A step this build cannot do would stop the run halfway, after the steps before it.
         auto known = StepKinds().find(kind->get<std::string>());
-        if (known == StepKinds().end()) continue;
+        if (known == StepKinds().end()) {
+            check.Error("do", "unknown step '" + kind->get<std::string>() +
+                                  "'; known steps: " + KnownKinds());
+            continue;
+        }
         known->second.check(check);
         check.NoOtherKeys(known->first);
     }
@@ -604,11 +608,8 @@ bool Scenario::Run(ScenarioContext& context, std::string& failure) const {
         const Json& step = steps_[i];
         const std::string kind = step["do"].get<std::string>();
         StepRun run{context, step, file_ + ": step " + std::to_string(i) + " (" + kind + ")", {}};
-        auto known = StepKinds().find(kind);
-        bool ok = known != StepKinds().end()
-                      ? known->second.run(run)
-                      : run.Fail("unknown step; known steps: " + KnownKinds());
-        if (!ok) {
+        // Read refused unknown kinds.
+        if (!StepKinds().at(kind).run(run)) {
             failure = run.where + ": " + run.error;
             return false;
         }

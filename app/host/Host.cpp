@@ -29,7 +29,9 @@
 #include "platform/data/SceneDocument.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/services/EventsLog.h"
 #include "platform/services/ServiceHost.h"
+#include "platform/services/Worker.h"
 #include "platform/store/SaveStore.h"
 
 namespace hl {
@@ -256,6 +258,10 @@ int Play(const Options& options, RunInputs& in, const std::string& saveDir, std:
                       Time::timeD, scene.objectCount(), end.ending);
         out << summary << '\n';
     }
+    // The worker's last jobs write events too. A log that lost lines is a lost record of the
+    // run, whatever else happened (the line that says so is on stderr already).
+    services->worker().RunPending();
+    if (services->events().WriteFailed()) end.status = kExitUnsaved;
     return end.status;
 }
 

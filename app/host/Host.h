@@ -10,7 +10,9 @@ enum ExitStatus : int {
     kExitOk = 0,
     kExitBadInput = 2,        // command line, data files or an unusable save folder
     kExitScenarioFailed = 3,  // a scenario step failed or named something unknown
-    kExitUnsaved = 4,         // values the game wrote could not be saved: whatever else happened
+    // Values the game wrote could not be saved, or the events log could not be written:
+    // whatever else happened.
+    kExitUnsaved = 4,
 };
 
 // Runs the game, in a window unless --headless (WindowHost.h: there the player's run lasts

@@ -22,7 +22,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     app.footer(
         "In the window: drag to steer, P hands the crowd to the autoplay driver and back, "
         "Escape pauses.\nExit status: 0 done, 2 bad command line or data or the save folder in "
-        "use by another game, 3 a scenario step failed, 4 progress could not be saved.");
+        "use by another game, 3 a scenario step failed, 4 progress or the events log could not "
+        "be written.");
     app.set_version_flag("--version", "hordeline " HORDELINE_VERSION);
 
     app.add_flag("--headless", o.headless, "Run without a window");

@@ -277,15 +277,7 @@ int RunSoak(const SoakRequest& r, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
-    const std::vector<SoakCheck> checks = CheckSoak(r.levels, levels);
-    PrintSoakChecks(checks, out);
-    for (const SoakCheck& c : checks)
-        if (c.checked && !c.passed) {
-            out << "soak: failed: " << c.name << '\n';
-            return 1;
-        }
-    out << "soak: passed\n";
-    return 0;
+    return PrintSoakChecks(CheckSoak(r.levels, levels), out) ? 0 : 1;
 }
 
 }  // namespace hl

@@ -30,40 +30,64 @@ double Change(double from, double to) {
     return from > 0 ? (to - from) / from : 0;
 }
 
-// A sum over the levels of a window, per level template.
-struct Sums {
-    double value = 0;
-    double count = 0;
+std::string Percent(double change) {
+    return Format("%+.1f %%", change * 100, 0, 0);
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double MedianOf(const std::vector<SoakLevel>& levels, size_t from, size_t to,
+                const std::function<double(const SoakLevel&)>& take) {
+    std::vector<double> values;
+    for (size_t i = from; i < to; ++i) values.push_back(take(levels[i]));
+    return Median(std::move(values));
+}
+
+// A figure of the last levels against the same figure of the first, compared like with like:
+// late levels come from the random pool and cost more than the early ones of the sequence, so
+// each late level is set against the median of its own template over the first window. The
+// change is the median of those late levels' changes, so that a stretch of load on a busy
+// machine (up to half the window) or a few odd levels do not read as decay.
+struct LikeForLike {
+    bool judged = false;  // false when no template was played in both windows
+    double first = 0;     // the first window's figure, in the last window's mix of templates
+    double last = 0;
+    double change = 0;
 };
 
-// The first window's and the last window's means of value/count, over the templates played in
-// both and weighted by how much of the last window each took. False when none is in both.
-bool LikeForLike(const std::vector<SoakLevel>& levels, size_t window,
-                 const std::function<Sums(const SoakLevel&)>& take, double& first, double& last) {
-    std::map<int, Sums> early, late;
-    for (size_t i = 0; i < window; ++i) {
-        const Sums s = take(levels[i]);
-        early[levels[i].levelTemplate].value += s.value;
-        early[levels[i].levelTemplate].count += s.count;
+// `value` of a level over the `weight` it is averaged by (its frames for a cost per frame).
+LikeForLike CompareLikeForLike(const std::vector<SoakLevel>& levels,
+                               const std::function<double(const SoakLevel&)>& value,
+                               const std::function<double(const SoakLevel&)>& weight) {
+    std::map<int, std::vector<double>> early;
+    for (size_t i = 0; i < kSoakCostWindow; ++i)
+        if (weight(levels[i]) > 0)
+            early[levels[i].levelTemplate].push_back(value(levels[i]) / weight(levels[i]));
+    std::map<int, double> base;
+    for (auto& [kind, values] : early) base[kind] = Median(std::move(values));
+
+    LikeForLike r;
+    std::vector<double> changes;
+    double expected = 0, weights = 0;
+    for (size_t i = levels.size() - kSoakCostWindow; i < levels.size(); ++i) {
+        const auto b = base.find(levels[i].levelTemplate);
+        const double w = weight(levels[i]);
+        if (b == base.end() || b->second <= 0 || w <= 0) continue;
+        changes.push_back(value(levels[i]) / w / b->second - 1);
+        expected += b->second * w;
+        weights += w;
     }
-    for (size_t i = levels.size() - window; i < levels.size(); ++i) {
-        const Sums s = take(levels[i]);
-        late[levels[i].levelTemplate].value += s.value;
-        late[levels[i].levelTemplate].count += s.count;
-    }
-    double weights = 0;
-    first = last = 0;
-    for (const auto& [kind, l] : late) {
-        const auto e = early.find(kind);
-        if (e == early.end() || e->second.count <= 0 || l.count <= 0) continue;
-        first += l.count * e->second.value / e->second.count;
-        last += l.value;
-        weights += l.count;
-    }
-    if (weights <= 0) return false;
-    first /= weights;
-    last /= weights;
-    return true;
+    if (changes.empty()) return r;
+    r.judged = true;
+    r.change = Median(std::move(changes));
+    r.first = expected / weights;
+    r.last = r.first * (1 + r.change);
+    return r;
 }
 
 }  // namespace
@@ -71,7 +95,7 @@ bool LikeForLike(const std::vector<SoakLevel>& levels, size_t window,
 std::vector<SoakCheck> CheckSoak(int requested, const std::vector<SoakLevel>& levels) {
     std::vector<SoakCheck> checks;
     const int played = static_cast<int>(levels.size());
-    const bool longRun = played >= 2 * kSoakWarmLevels;
+    const bool longRun = levels.size() >= 2 * kSoakWarmLevels;
 
     SoakCheck all{"levels", true, played == requested,
                   std::to_string(played) + " of " + std::to_string(requested) + " played"};
@@ -84,18 +108,29 @@ std::vector<SoakCheck> CheckSoak(int requested, const std::vector<SoakLevel>& le
     const SoakLevel& end = levels.back();
     const std::string refName = "level " + std::to_string(ref + 1);
 
+    // The median of a window after the warm-up against that of the last window: a single sample
+    // can catch the kernel taking pages back on a busy machine. Only growth is a fault.
     SoakCheck memory{"memory", longRun, true, {}};
-    const double grew =
-        Change(static_cast<double>(at.residentBytes), static_cast<double>(end.residentBytes));
-    memory.passed = !longRun || std::fabs(grew) <= kSoakTolerance;
-    memory.figure =
-        Format("%.1f MiB after ", static_cast<double>(at.residentBytes) / 1048576.0, 0, 0) +
-        refName +
-        Format(", %.1f MiB after the last (%+.1f %%)",
-               static_cast<double>(end.residentBytes) / 1048576.0, grew * 100, 0);
-    memory.figure +=
-        Format("; heap in use %.1f -> %.1f MiB", static_cast<double>(at.heapBytes) / 1048576.0,
-               static_cast<double>(end.heapBytes) / 1048576.0, 0);
+    auto mib = [](int64_t bytes) { return static_cast<double>(bytes) / 1048576.0; };
+    if (longRun) {
+        const size_t from = kSoakWarmLevels, to = kSoakWarmLevels + kSoakMemoryWindow;
+        const size_t last = levels.size() - kSoakMemoryWindow;
+        auto resident = [&](const SoakLevel& l) { return mib(l.residentBytes); };
+        auto heap = [&](const SoakLevel& l) { return mib(l.heapBytes); };
+        const double before = MedianOf(levels, from, to, resident);
+        const double after = MedianOf(levels, last, levels.size(), resident);
+        const double grew = Change(before, after);
+        memory.passed = grew <= kSoakTolerance;
+        memory.figure = Format("median %.1f MiB over levels %.0f-%.0f, ", before,
+                               static_cast<double>(from + 1), static_cast<double>(to)) +
+                        Format("%.1f MiB over the last %.0f (", after,
+                               static_cast<double>(kSoakMemoryWindow), 0) +
+                        Percent(grew) +
+                        Format("); heap in use %.1f -> %.1f MiB", MedianOf(levels, from, to, heap),
+                               MedianOf(levels, last, levels.size(), heap), 0);
+    } else {
+        memory.figure = Format("%.1f MiB after the last level", mib(end.residentBytes), 0, 0);
+    }
     checks.push_back(memory);
 
     // The reloaded scene is the same every time: any growth is something left behind.
@@ -107,53 +142,47 @@ std::vector<SoakCheck> CheckSoak(int requested, const std::vector<SoakLevel>& le
                      " -> after the last)";
     checks.push_back(objects);
 
+    const bool windowed = levels.size() >= 2 * kSoakCostWindow;
+    const std::string window = std::to_string(kSoakCostWindow);
+
     size_t dead = 0;
     for (const SoakLevel& level : levels) dead = std::max(dead, level.deadPoolEntries);
-
-    const bool windowed = played >= 2 * kSoakCostWindow;
-    const size_t window = std::min<size_t>(kSoakCostWindow, levels.size());
-    const std::string windows = " over the first " + std::to_string(window) + " levels, ";
-
     SoakCheck pools{"pools", true, dead == 0, std::to_string(dead) + " dead entries"};
-    double firstPeak = 0, lastPeak = 0;
-    if (windowed && LikeForLike(
-                        levels, window,
-                        [](const SoakLevel& l) {
-                            return Sums{static_cast<double>(l.poolPeak), 1};
-                        },
-                        firstPeak, lastPeak)) {
-        const double grew = Change(firstPeak, lastPeak);
-        if (grew > kSoakTolerance) pools.passed = false;
-        pools.figure = Format("mean peak %.0f entries", firstPeak, 0, 0) + windows +
-                       Format("%.0f over the last (%+.1f %%); ", lastPeak, grew * 100, 0) +
-                       pools.figure;
+    if (windowed) {
+        const LikeForLike p = CompareLikeForLike(
+            levels, [](const SoakLevel& l) { return static_cast<double>(l.poolPeak); },
+            [](const SoakLevel&) { return 1.0; });
+        if (p.judged) {
+            if (p.change > kSoakTolerance) pools.passed = false;
+            pools.figure = Format("peak %.0f entries over the first ", p.first, 0, 0) + window +
+                           Format(" levels, %.0f over the last ", p.last, 0, 0) + window + " (" +
+                           Percent(p.change) + ", like for like); " + pools.figure;
+        }
     }
     checks.push_back(pools);
 
     SoakCheck cost{"frame cost", windowed, true, {}};
-    double first = 0, last = 0;
-    if (windowed && !LikeForLike(
-                        levels, window,
-                        [](const SoakLevel& l) {
-                            return Sums{l.frameSeconds, static_cast<double>(l.frames)};
-                        },
-                        first, last)) {
-        cost.passed = false;
-        cost.figure = "no level template played in both windows";
-    } else {
-        if (!windowed) {
-            // Nothing to compare with: the mean of the whole run.
-            double seconds = 0, frames = 0;
-            for (const SoakLevel& l : levels) {
-                seconds += l.frameSeconds;
-                frames += static_cast<double>(l.frames);
-            }
-            first = last = frames > 0 ? seconds / frames : 0;
+    if (windowed) {
+        const LikeForLike c = CompareLikeForLike(
+            levels, [](const SoakLevel& l) { return l.frameSeconds; },
+            [](const SoakLevel& l) { return static_cast<double>(l.frames); });
+        if (!c.judged) {
+            cost.passed = false;
+            cost.figure = "no level template played in both windows";
+        } else {
+            cost.passed = c.change <= kSoakTolerance;
+            cost.figure = Format("%.1f us a frame over the first ", c.first * 1e6, 0, 0) + window +
+                          Format(" levels, %.1f us over the last ", c.last * 1e6, 0, 0) + window +
+                          " (" + Percent(c.change) + ", like for like)";
         }
-        const double slower = Change(first, last);
-        cost.passed = !windowed || std::fabs(slower) <= kSoakTolerance;
-        cost.figure = Format("%.1f us a frame", first * 1e6, 0, 0) + windows +
-                      Format("%.1f us over the last (%+.1f %%)", last * 1e6, slower * 100, 0);
+    } else {
+        double seconds = 0, frames = 0;
+        for (const SoakLevel& l : levels) {
+            seconds += l.frameSeconds;
+            frames += static_cast<double>(l.frames);
+        }
+        cost.figure = Format("%.1f us a frame over the whole run",
+                             frames > 0 ? seconds / frames * 1e6 : 0.0, 0, 0);
     }
     checks.push_back(cost);
     return checks;
@@ -192,11 +221,15 @@ void WriteSoakCsv(const std::vector<SoakLevel>& levels, std::ostream& out) {
     }
 }
 
-void PrintSoakChecks(const std::vector<SoakCheck>& checks, std::ostream& out) {
+bool PrintSoakChecks(const std::vector<SoakCheck>& checks, std::ostream& out) {
+    std::string failed;
     for (const SoakCheck& c : checks) {
         const char* verdict = !c.checked ? "skipped" : c.passed ? "ok" : "FAILED";
         out << "soak: " << verdict << ' ' << c.name << ": " << c.figure << '\n';
+        if (c.checked && !c.passed) failed += (failed.empty() ? "" : ", ") + c.name;
     }
+    out << (failed.empty() ? "soak: passed" : "soak: failed: " + failed) << '\n';
+    return failed.empty();
 }
 
 }  // namespace hl

@@ -29,19 +29,28 @@ struct SoakCheck {
     std::string figure;  // what was measured, printed either way
 };
 
-// Levels the memory and object checks wait for (the caches fill, the level mix settles), and the
-// window the frame cost is averaged over.
-inline constexpr int kSoakWarmLevels = 50;
-inline constexpr int kSoakCostWindow = 100;
+// Levels the memory and object checks wait for (the caches fill, the level mix settles), the
+// windows of levels that pools and frame cost compare, the windows whose median memory is
+// compared, and the growth allowed.
+inline constexpr size_t kSoakWarmLevels = 50;
+inline constexpr size_t kSoakCostWindow = 100;
+inline constexpr size_t kSoakMemoryWindow = 25;
 inline constexpr double kSoakTolerance = 0.10;
 
-// Checks a run of `requested` levels: all played; for 100 levels and more, resident memory and
-// live objects after the last level against after level 50 (shorter runs compare against the
-// middle level, objects only); pools never holding dead objects; for 200 levels and more, the
-// last 100 levels against the first 100: the mean frame cost within 10 % and the mean pool peak
-// no more than 10 % higher. Those two compare like with like: levels drawn from the same
-// template in both windows, weighted by the last window's mix, since a late level from the
-// random pool costs more than an early one and is no sign of decay.
+// Checks a run of `requested` levels; only growth fails a check, never a figure that fell:
+// - levels: all played;
+// - memory (100 levels and more): the median resident memory of the last 25 levels at most 10 %
+//   above that of levels 51-75;
+// - objects: scene and live objects after the last level no more than after level 50 (the
+//   middle level on shorter runs);
+// - pools: no pool entry naming a destroyed object; for 200 levels and more, the pool peak of
+//   the last 100 levels at most 10 % above the first 100's;
+// - frame cost (200 levels and more): the cost of a frame over the last 100 levels at most 10 %
+//   above the first 100's.
+// Pools and frame cost compare like with like: each of the last 100 levels against the median of
+// its own level template over the first 100 (a late level from the random pool costs more than an
+// early one of the sequence, and is no sign of decay), and the change is the median of theirs, so
+// that a stretch of load on a busy machine, up to half the window, is not taken for decay.
 std::vector<SoakCheck> CheckSoak(int requested, const std::vector<SoakLevel>& levels);
 
 // One row per level, with a header: the figures behind the checks, for a closer look.
@@ -52,7 +61,8 @@ int64_t ResidentBytes();
 // Bytes of the heap in use: resident memory can grow from freed but kept pages, this cannot.
 int64_t HeapBytesInUse();
 
-// One line per check ("ok" / "FAILED" / "skipped", name, figure).
-void PrintSoakChecks(const std::vector<SoakCheck>& checks, std::ostream& out);
+// One line per check ("ok" / "FAILED" / "skipped", name, figure), then the verdict naming every
+// check that failed ("soak: failed: memory, frame cost") or "soak: passed". True when passed.
+bool PrintSoakChecks(const std::vector<SoakCheck>& checks, std::ostream& out);
 
 }  // namespace hl

@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include "game/GameLayers.h"
+#include "game/art/GameArt.h"
 #include "game/combat/CombatTypes.h"
 #include "game/crowd/CrowdTypes.h"
 #include "game/enemies/EnemiesTypes.h"
@@ -13,6 +15,9 @@
 namespace hl {
 
 void RegisterGameTypes(TypeRegistry& registry) {
+    // The names that data and drawing look up: the layers and the art.
+    RegisterGameLayers();
+    RegisterGameArt();
     RegisterFlowTypes(registry);
     RegisterCrowdTypes(registry);
     RegisterCombatTypes(registry);

@@ -3,7 +3,8 @@
 
 namespace hl {
 
-// Registers every game component type, subsystem by subsystem, and the level item kinds.
+// The game's start-up: its layer names and art, every component type, subsystem by
+// subsystem, and the level item kinds.
 void RegisterGameTypes(TypeRegistry& registry);
 
 }  // namespace hl

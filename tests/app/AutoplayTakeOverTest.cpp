@@ -19,8 +19,6 @@
 #include "game/meta/PauseMenu.h"
 #include "game/meta/UIManager.h"
 #include "platform/core/TypeInfo.h"
-#include "platform/data/SceneDocument.h"
-#include "platform/data/SceneLoader.h"
 #include "support/GameServicesFixture.h"
 
 namespace hl::test {
@@ -43,16 +41,7 @@ class AutoplayTakeOver : public GameServicesFixture {
     void SetUp() override {
         GameServicesFixture::SetUp();
         RegisterGameTypes(TypeRegistry::Get());
-        DataErrors errors;
-        doc = SceneDocument::Read(SourcePath("data/scenes/game.json"), errors);
-        ASSERT_TRUE(doc) << Describe(errors);
-        ASSERT_TRUE(LoadTemplates(doc->TemplateFiles()));
-        // A new level reloads the scene, as the host does.
-        scene.SetReloader([this](Scene& s) {
-            DataErrors e;
-            EXPECT_TRUE(LoadScene(s, *doc, templates, e)) << Describe(e);
-        });
-        ASSERT_TRUE(LoadScene(scene, *doc, templates, errors)) << Describe(errors);
+        LoadGameSceneWithReloads();  // a new level reloads the scene, as the host does
     }
 
     // Frames until the first level's start button shows, then a press on it, as the headless
@@ -96,7 +85,6 @@ class AutoplayTakeOver : public GameServicesFixture {
         return gm && gm->isPlaying && gm->activeLevel + 1 == number;
     }
 
-    std::unique_ptr<SceneDocument> doc;
     std::ostringstream out, err;
 };
 

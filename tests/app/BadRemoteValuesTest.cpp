@@ -43,6 +43,14 @@ nlohmann::json Everywhere(const nlohmann::json& value) {
     return all;
 }
 
+// The same, but with a collect-button delay a run can wait for: any delay of 0 s or more is the
+// operator's to choose, and one of 1e20 s leaves the claim panel to its video button.
+nlohmann::json EverywhereButTheDelay(const nlohmann::json& value) {
+    nlohmann::json all = Everywhere(value);
+    all["Get_button_delay"] = "30";
+    return all;
+}
+
 TEST(AppBadRemoteValues, TheGamePlaysOnAndKeepsItsProgress) {
     const struct {
         const char* what;
@@ -53,7 +61,7 @@ TEST(AppBadRemoteValues, TheGamePlaysOnAndKeepsItsProgress) {
         {"zero", Everywhere(0)},
         {"negative", Everywhere(-50)},
         {"huge", Everywhere(1e300)},
-        {"beyond int", Everywhere("99999999999999999999")},
+        {"beyond int", EverywhereButTheDelay("99999999999999999999")},
         {"malformed lists",
          nlohmann::json{
              {"Manpower_Upgrade_Prices", "10*20"},
@@ -92,6 +100,51 @@ TEST(AppBadRemoteValues, TheGamePlaysOnAndKeepsItsProgress) {
             EXPECT_GE(store->GetInt("GoldCounter", -1), 0);
         }
     }
+}
+
+// The values come back with every level; what is refused is said once a launch, and unusual
+// values that break nothing are taken without a word.
+TEST(AppBadRemoteValues, EachRefusalIsSaidOnceALaunch) {
+    TempDir dir;
+    nlohmann::json values = Everywhere("-50");
+    values["Manpower_Upgrade_Prices"] = "10*20";
+    values["Interstitial_time_interval"] = "-5";  // a time since the last ad: any value will do
+    const std::string remote = (dir / "remote.json").string();
+    WriteFile(remote, values.dump());
+    const RunResult r = RunHordeline({"--headless", "--levels", "3", "--save-dir",
+                                      (dir / "save").string(), "--remote-config", remote});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const char* const said[] = {
+        "warning: remote value Random_Unlock_Cost \"-50\" refused (a price of 0 or more); using "
+        "the scene's ",
+        "warning: remote value Game_Difficulty \"-50\" refused (a difficulty above 0 and at most "
+        "5); using the scene's value 1\n",
+        "warning: remote value Shop_Reward_Money \"-50\" refused (a reward of 0 or more)",
+        "warning: remote value Progression_Rate \"-50\" refused (a whole number of 1 or more)",
+        "warning: remote value Get_button_delay \"-50\" refused (a delay of 0 s or more)",
+        "warning: remote upgrade prices refused (Manpower_Upgrade_Prices has 2 prices, needs 19); "
+        "all three upgrades keep the built-in prices\n",
+    };
+    for (const char* line : said) {
+        const size_t first = r.err.find(line);
+        EXPECT_NE(first, std::string::npos) << line << "\n" << r.err;
+        EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << "said twice: " << line;
+    }
+    size_t lines = 0;
+    for (size_t at = r.err.find("refused"); at != std::string::npos;
+         at = r.err.find("refused", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, std::size(said)) << r.err;
+
+    WriteFile(remote, nlohmann::json{{"Game_Difficulty", "4.5"},
+                                     {"Get_button_delay", "25"},
+                                     {"Progression_Rate", "1000"},
+                                     {"Interstitial_start_level", "-3"}}
+                          .dump());
+    const RunResult unusual = RunHordeline({"--headless", "--levels", "1", "--save-dir",
+                                            (dir / "save2").string(), "--remote-config", remote});
+    ASSERT_EQ(unusual.status, 0) << unusual.err;
+    EXPECT_THAT(unusual.err, Not(HasSubstr("refused")));
 }
 
 }  // namespace

@@ -60,5 +60,39 @@ TEST_F(AppGameRun, StartSteerAndRunThenASecondLaunchWritesNoDefaults) {
     EXPECT_EQ(after["upgrade0_level"]["value"], 3);
 }
 
+// A hand-edited or damaged save: each value plays as the nearest one the game could have written,
+// said once, and nothing overflows or grows without bound.
+TEST_F(AppGameRun, ExtremeStoredValuesPlayAsTheNearestValidOnes) {
+    const std::vector<std::vector<std::string>> values{
+        {"upgrade0_level", "--int", "100000"}, {"upgrade2_level", "--int", "57"},
+        {"upgrade1_level", "--int", "-3"},     {"LevelCounter", "--int", "2147483647"},
+        {"GoldCounter", "--int", "-5"},        {"WeaponItem_0", "--text", "Selectd"}};
+    for (std::vector<std::string> v : values) {
+        v.insert(v.begin(), "set");
+        ASSERT_EQ(Store(v).status, 0);
+    }
+    const RunResult r =
+        RunHordeline({"--headless", "--levels", "1", "--save-dir", SaveDir()}, dir_.Path());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_THAT(r.out, ::testing::HasSubstr("level 1000000: "));
+    for (const char* said :
+         {"saved value upgrade0_level = 100000 is outside what the game writes; using 20\n",
+          "saved value upgrade2_level = 57 is outside what the game writes; using 20\n",
+          "saved value upgrade1_level = -3 is outside what the game writes; using 1\n",
+          "saved value LevelCounter = 2147483647 is outside what the game writes; using 999999\n",
+          "saved value GoldCounter = -5 is outside what the game writes; using 0\n",
+          "saved value WeaponItem_0 = \"Selectd\" is outside what the game writes; using "
+          "\"Locked\"\n"}) {
+        const size_t at = r.err.find(said);
+        EXPECT_NE(at, std::string::npos) << said << r.err;
+        EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << "said twice: " << said;
+    }
+    const nlohmann::json after = StoredEntries();
+    const int level = after["LevelCounter"]["value"];
+    // A win stores the last level the counter holds; a loss leaves the key as it was.
+    EXPECT_TRUE(level == 999999 || level == 2147483647) << level;
+    EXPECT_GE(after["GoldCounter"]["value"].get<int>(), 0);
+}
+
 }  // namespace
 }  // namespace hl::test

@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -101,6 +102,21 @@ TEST_F(SaveFolderTest, StoreLockedByAnotherProcessPlaysOnAndExitsFour) {
         << r.err;
     EXPECT_THAT(r.err, HasSubstr("could not be saved to " + db + " (database is locked): "));
     EXPECT_TRUE(NoticeShown(ReadDump("dump.json")));
+}
+
+// The events log on a full disk (/dev/full) is a lost record of the run: said once, exit 4;
+// the save itself is whole.
+TEST_F(SaveFolderTest, EventsLogOnAFullDiskIsSaidOnceAndExitsFour) {
+    RunResult r = RunHordeline(
+        {"--headless", "--save-dir", SaveDir(), "--events", "/dev/full", "--frames", "30"});
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_EQ(Count(r.err,
+                    "events: cannot write /dev/full: No space left on device; the events "
+                    "after it are lost\n"),
+              1)
+        << r.err;
+    EXPECT_THAT(r.err, Not(HasSubstr("store:")));
+    EXPECT_TRUE(StoredEntries().contains("LevelCounter"));
 }
 
 // A game spawned in the background, killed when the test ends.

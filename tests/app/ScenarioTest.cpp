@@ -92,8 +92,6 @@ TEST_F(AppScenario, AFailingStepStopsTheRunNamingTheStep) {
              {"do": "until", "component": "Spawner", "field": "spawned", "equals": -1,
               "timeout": 0.5}])",
          "step 2 (until): timed out after 0.5 s"},
-        {R"([{"do": "frames", "count": 1}, {"do": "jump", "height": 3}])",
-         "step 1 (jump): unknown step"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);
@@ -122,6 +120,7 @@ TEST_F(AppScenario, AMalformedScriptIsReportedBeforeAnythingRuns) {
         {R"({"do": "call", "component": "Spawner", "method": "SetInterval", "args": 3}]})",
          "/steps/2/args: expected an array"},
         {R"({"count": 3}]})", "/steps/2: missing key 'do'"},
+        {R"({"do": "jump", "height": 3}]})", "/steps/2/do: unknown step 'jump'; known steps: "},
         {R"({"do": "frames", "count": 1},)", "/: invalid JSON at line"},
     };
     for (const Case& c : cases) {

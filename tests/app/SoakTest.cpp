@@ -47,15 +47,32 @@ TEST(AppSoak, ChecksNameWhatGrewAndOnlyWhatTheRunIsLongEnoughFor) {
     const Case cases[] = {
         {"steady", 300, 300, [](auto&) {}, {}},
         {"a level missing", 300, 299, [](auto&) {}, {"levels"}},
-        {"memory up 15 %",
+        {"memory up 15 % over the last 25 levels",
          300,
          300,
-         [](auto& l) { l.back().residentBytes = l.back().residentBytes * 115 / 100; },
+         [](auto& l) {
+             for (size_t i = 275; i < 300; ++i) l[i].residentBytes = l[i].residentBytes * 115 / 100;
+         },
          {"memory"}},
         {"memory up 8 % is within the margin",
          300,
          300,
-         [](auto& l) { l.back().residentBytes = l.back().residentBytes * 108 / 100; },
+         [](auto& l) {
+             for (size_t i = 275; i < 300; ++i) l[i].residentBytes = l[i].residentBytes * 108 / 100;
+         },
+         {}},
+        // A busy machine's kernel takes pages back: a single sample or a fall is no leak.
+        {"memory up 30 % in the last level alone",
+         300,
+         300,
+         [](auto& l) { l.back().residentBytes = l.back().residentBytes * 130 / 100; },
+         {}},
+        {"memory down 23 %",
+         300,
+         300,
+         [](auto& l) {
+             for (size_t i = 100; i < 300; ++i) l[i].residentBytes = l[i].residentBytes * 77 / 100;
+         },
          {}},
         {"memory growth before level 50 is warm-up",
          300,
@@ -112,6 +129,37 @@ TEST(AppSoak, ChecksNameWhatGrewAndOnlyWhatTheRunIsLongEnoughFor) {
              for (size_t i = 100; i < 200; ++i) l[i].frameSeconds *= 1.5;
          },
          {}},
+        {"frame cost down 23 % later (the first levels ran on a busy machine)",
+         300,
+         300,
+         [](auto& l) {
+             for (size_t i = 0; i < 100; ++i) l[i].frameSeconds /= 0.77;
+         },
+         {}},
+        {"a stretch of load over 40 of the last levels",
+         300,
+         300,
+         [](auto& l) {
+             for (size_t i = 230; i < 270; ++i) l[i].frameSeconds *= 2;
+         },
+         {}},
+        {"a few fast levels in the first window",
+         300,
+         300,
+         [](auto& l) {
+             for (size_t i = 10; i < 30; ++i) l[i].frameSeconds /= 2;
+         },
+         {}},
+        {"every failed check is named",
+         300,
+         300,
+         [](auto& l) {
+             for (size_t i = 200; i < 300; ++i) {
+                 l[i].frameSeconds *= 1.2;
+                 l[i].residentBytes *= 2;
+             }
+         },
+         {"memory", "frame cost"}},
         // Too short for memory, pool growth and frame cost; a leaked object still shows.
         {"short: memory and cost not judged",
          5,
@@ -127,8 +175,7 @@ TEST(AppSoak, ChecksNameWhatGrewAndOnlyWhatTheRunIsLongEnoughFor) {
          150,
          150,
          [](auto& l) {
-             l.back().residentBytes *= 2;
-             for (auto& level : l) level.frameSeconds *= 2;
+             for (size_t i = 125; i < 150; ++i) l[i].residentBytes *= 2;
              l.back().frameSeconds *= 3;
          },
          {"memory"}},
@@ -140,9 +187,13 @@ TEST(AppSoak, ChecksNameWhatGrewAndOnlyWhatTheRunIsLongEnoughFor) {
         const std::vector<SoakCheck> checks = CheckSoak(c.levels, levels);
         EXPECT_EQ(Failed(checks), c.failed);
         std::ostringstream text;
-        PrintSoakChecks(checks, text);
-        for (const std::string& name : c.failed)
-            EXPECT_THAT(text.str(), HasSubstr("FAILED " + name + ": "));
+        EXPECT_EQ(PrintSoakChecks(checks, text), c.failed.empty());
+        std::string verdict = "soak: passed";
+        for (size_t i = 0; i < c.failed.size(); ++i) {
+            EXPECT_THAT(text.str(), HasSubstr("FAILED " + c.failed[i] + ": "));
+            verdict = (i == 0 ? "soak: failed: " : verdict + ", ") + c.failed[i];
+        }
+        EXPECT_THAT(text.str(), ::testing::EndsWith(verdict + "\n"));
     }
 }
 

@@ -32,6 +32,12 @@ TEST_F(AppValidate, ShippedDataPassesAndEveryFaultOfACopyIsListed) {
     Replace(data / "levels/level_02.json", "\"enemySpawnRate\": 1,", "\"enemySpawnRates\": 1,");
     Replace(data / "levels/level_06.json", "\"kind\": \"bridge\", \"at\": 200, \"zombies\": 4",
             "\"kind\": \"bridge\", \"at\": 200, \"zombies\": 9");
+    // Numbers past what a level can hold (LevelBounds).
+    Replace(data / "levels/level_04.json", "\"Add_12\", \"Multiply_2\"",
+            "\"Add_12\", \"Multiply_1000000\"");
+    Replace(data / "levels/level_04.json", "\"maxEnemyCount\": 10,", "\"maxEnemyCount\": 1e9,");
+    Replace(data / "levels/level_04.json", "\"kind\": \"pack\", \"at\": 107, \"zombies\": 4",
+            "\"kind\": \"pack\", \"at\": 107, \"zombies\": -4");
     // A level no scene lists yet is checked as well.
     fs::copy(data / "levels/level_01.json", data / "levels/level_99.json");
     Replace(data / "levels/level_99.json", "\"Level_1\"", "\"Level_99\"");
@@ -46,7 +52,14 @@ TEST_F(AppValidate, ShippedDataPassesAndEveryFaultOfACopyIsListed) {
     EXPECT_THAT(bad.err, HasSubstr("level_99.json: /items/5/kind: unknown kind 'Gat'"));
     EXPECT_THAT(bad.err, HasSubstr("level_06.json: /items/5/zombies: expected a whole number "
                                    "from 1 to 6, got 9 (the ZombieBridge has 6 places"));
-    EXPECT_THAT(bad.err, HasSubstr("validate: 4 errors"));
+    EXPECT_THAT(bad.err, HasSubstr("level_04.json: /items/0/gates/1: the gate 'Multiply_1000000' "
+                                   "is out of range: Multiply_n and Divide_n take n from 1 to 10, "
+                                   "Add_n from 0 to 100"));
+    EXPECT_THAT(bad.err, HasSubstr("level_04.json: /items/11/values/maxEnemyCount: expected a "
+                                   "whole number from 1 to 120, got 1000000000.0"));
+    EXPECT_THAT(bad.err, HasSubstr("level_04.json: /items/5/zombies: expected a whole number from "
+                                   "1 to 60, got -4"));
+    EXPECT_THAT(bad.err, HasSubstr("validate: 7 errors"));
 
     // A text named by a key the table does not have; then a text without every language, for
     // which the files that name texts wait.

@@ -101,15 +101,8 @@ TEST(LayeringTest, EngineCodeNamesNoGameType) {
     const std::set<std::string> names = GameNames();
     ASSERT_GT(names.count("DoorSystem"), 0u);
     ASSERT_GT(names.count("EnemySpawners"), 0u);
-    // Places that still carry a name the game also uses, for another reason: "Bullet" is the
-    // physics library; the layer table names the game's layers; the procedural art names its
-    // meshes after what they show.
-    const std::map<std::string, std::set<std::string>> elsewhere = {
-        {"Bullet", {"*"}},
-        {"Enemy", {"core/Layers.cpp", "physics/PhysicsSettings.h"}},
-        {"FireWall", {"render/art/PropMeshes.h", "render/art/PropMeshes.cpp"}},
-        {"Grenade", {"render/art/GunMeshes.h", "render/art/GunMeshes.cpp"}},
-    };
+    // A name the game also uses for another reason: "Bullet" is the physics library.
+    const std::map<std::string, std::set<std::string>> elsewhere = {{"Bullet", {"*"}}};
     const std::filesystem::path root = test::SourcePath("src/platform");
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         const auto ext = entry.path().extension();

@@ -6,6 +6,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/services/EventsLog.h"
 #include "platform/store/SaveStore.h"
 
@@ -36,6 +37,19 @@ void GameServicesFixture::TearDown() {
     store.reset();
     GameManager::LevelPlayTimer = 0;
     RemoteConfigManager::RwWatched = false;
+}
+
+void GameServicesFixture::LoadGameSceneWithReloads() {
+    DataErrors errors;
+    gameDoc = SceneDocument::Read(SourcePath("data/scenes/game.json"), errors);
+    ASSERT_TRUE(gameDoc) << Describe(errors);
+    ASSERT_TRUE(LoadTemplates(gameDoc->TemplateFiles()));
+    scene.SetReloader([this](Scene& s) {
+        ++reloads;
+        DataErrors e;
+        EXPECT_TRUE(LoadScene(s, *gameDoc, templates, e)) << Describe(e);
+    });
+    ASSERT_TRUE(LoadScene(scene, *gameDoc, templates, errors)) << Describe(errors);
 }
 
 std::vector<Json> GameServicesFixture::Events(const std::string& service,

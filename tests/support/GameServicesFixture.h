@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/data/Json.h"
+#include "platform/data/SceneDocument.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/store/SqliteStore.h"
@@ -27,9 +28,15 @@ class GameServicesFixture : public SceneFixture {
 
     LocalAds& ads() { return host->ads(); }
 
+    // The game's own scene (data/scenes/game.json) with its templates; a level's end reloads
+    // it as the host does, counted in `reloads`.
+    void LoadGameSceneWithReloads();
+
     TempDir dir;
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<ServiceHost> host;
+    std::unique_ptr<SceneDocument> gameDoc;
+    int reloads = 0;
 };
 
 }  // namespace hl::test

@@ -5,6 +5,8 @@
 #include <memory>
 #include <sstream>
 
+#include "game/GameLayers.h"
+#include "game/art/GameArt.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeInfo.h"
@@ -44,6 +46,8 @@ const StringTable& ShippedStrings(const std::string& language) {
 void SceneFixture::SetUp() {
     StringTable::Install(&ShippedStrings());
     RegisterPlatformTypes(TypeRegistry::Get());
+    RegisterGameLayers();
+    RegisterGameArt();
     Time::Reset();
     Random::InitState(1);
     Scene::SetCurrent(&scene);

@@ -1,7 +1,7 @@
 #pragma once
 // A test scene on a stepped clock: time, chance and the current scene start fresh for each test,
-// the game's texts are installed, and scenes load from JSON text, failing the test with the data
-// errors if they do not load.
+// the game's texts, layer names and art are installed, and scenes load from JSON text, failing
+// the test with the data errors if they do not load.
 #include <gtest/gtest.h>
 
 #include <string>

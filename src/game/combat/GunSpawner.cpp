@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/flow/SaveKeys.h"
+#include "game/flow/StoredValues.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/store/SaveStore.h"
@@ -35,9 +36,7 @@ Routine GunSpawner::SpawnSystem() {
     for (size_t i = 0; i < gunPrefabs.size(); ++i) {
         if (!gunPrefabs[i]) continue;
         const int index = static_cast<int>(i);
-        const std::string status =
-            SaveStore::GetString(SaveKeys::WeaponItem(index), SaveKeys::StatusLocked);
-        if (status == SaveKeys::StatusLocked) continue;
+        if (StoredValues::WeaponStatus(index) == ItemStatus::Locked) continue;
         if (SaveStore::GetInt(SaveKeys::NewStatus(index), 0) != 0) {
             spawnableIndex.push_back(index);
         } else {

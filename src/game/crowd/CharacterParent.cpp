@@ -14,6 +14,7 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/flow/StoredValues.h"
 #include "game/level/GateRule.h"
 #include "game/services/KestovaManager.h"
 #include "game/services/SFXMenager.h"
@@ -49,10 +50,10 @@ CameraMovement* MainCameraMovement() {
 }
 
 int StoredManpowerLevel() {
-    return SaveStore::GetInt(SaveKeys::Upgrade0Level, 1);
+    return StoredValues::UpgradeLevel(0);
 }
 int StoredBossLevel() {
-    return SaveStore::GetInt(SaveKeys::Upgrade2Level, 1);
+    return StoredValues::UpgradeLevel(2);
 }
 
 }  // namespace
@@ -258,6 +259,8 @@ void CharacterParent::FitToSqueeze(CharacterController& member) {
 Routine CharacterParent::CharacterSpawner(int spawnAmount, bool fromUpgrade) {
     co_await NextFrame();
     int added = 0;
+    // Counted as the routine runs: several may have been started in one frame.
+    spawnAmount = std::min(spawnAmount, RoomLeft());
     for (int i = 0; i < spawnAmount; ++i) {
         GameObject* go = TakeMember();
         CharacterController* member = go ? go->GetComponent<CharacterController>() : nullptr;
@@ -281,6 +284,7 @@ void CharacterParent::BossCharacterSpawn() {
 Routine CharacterParent::BossSpawner(int spawnAmount) {
     co_await NextFrame();
     int added = 0;
+    spawnAmount = std::min(spawnAmount, RoomLeft());
     for (int i = 0; i < spawnAmount; ++i) {
         if (!bossCharacter) break;
         GameObject* go =
@@ -452,9 +456,14 @@ void CharacterParent::ChangeCharacterSet() {
     BossCharacterSpawn();
 }
 
+int CharacterParent::RoomLeft() const {
+    return std::max(kMaxCrowd - characterCount, 0);
+}
+
 void CharacterParent::AddCollectableChar(GameObject* go) {
     CharacterController* member = go ? go->GetComponent<CharacterController>() : nullptr;
-    if (!member) return;
+    // A full crowd leaves the character where it stands.
+    if (!member || RoomLeft() == 0) return;
     go->transform().SetParent(transform(), true);
     member->StartSystem(activeGunIndex, false);
     FitToSqueeze(*member);

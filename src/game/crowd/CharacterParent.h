@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "game/level/LevelBounds.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -23,6 +24,8 @@ class TextMesh;
 class CharacterParent final : public Component {
   public:
     static inline ObjectRef<CharacterParent> instance;
+    // Members at most, however they join: more would not leave the window playable.
+    static constexpr int kMaxCrowd = hl::kMaxCrowd;
 
     // --- movement
     ObjectRef<RigidBody> parentRB;  // carries the crowd's trigger volume
@@ -100,6 +103,8 @@ class CharacterParent final : public Component {
     void FinishReached();
     // Members leave as on death but without blood or replacements: latest ordinary ones first.
     void RemoveLatestMembers(int amount);
+    // Members that may still join before the crowd is full.
+    int RoomLeft() const;
 
     bool crossedLastStep_ = false;
     bool isFinished_ = false;

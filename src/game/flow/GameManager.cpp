@@ -1,11 +1,13 @@
 #include "game/flow/GameManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/crowd/CharacterParent.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/flow/StoredValues.h"
 #include "game/meta/UIManager.h"
 #include "game/services/KestovaManager.h"
 #include "platform/core/Application.h"
@@ -76,7 +78,7 @@ void GameManager::WriteFirstRunDefaults() {
 }
 
 void GameManager::ChooseLevel() {
-    activeLevel = customLevel ? customLevelNum - 1 : SaveStore::GetInt(SaveKeys::LevelCounter, 0);
+    activeLevel = customLevel ? customLevelNum - 1 : StoredValues::LevelCounter();
     tmpActiveLevel = activeLevel >= maxAddedLevelCounter
                          ? Random::Range(minRandomLevelPoint, maxRandomLevelPoint)
                          : activeLevel;
@@ -116,7 +118,9 @@ void GameManager::StartGame() {
 void GameManager::FinishGame() {
     isPlaying = false;
     if (UIManager* ui = UIManager::Instance) ui->LevelEnd();
-    SaveStore::SetInt(SaveKeys::LevelCounter, activeLevel + 1);
+    // At the last level the counter can hold, the player plays it again.
+    SaveStore::SetInt(SaveKeys::LevelCounter,
+                      std::min(activeLevel, StoredValues::kMaxLevelCounter - 1) + 1);
     if (KestovaManager* km = KestovaManager::instance) km->VibrationType(VibrateTypes::Success);
     KestovaManager::GameStateEvent(EventTypes::Complete, activeLevel + 1);
     SaveStore::SetInt(SaveKeys::FreeUpgradeReward0, 0);

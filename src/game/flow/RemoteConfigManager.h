@@ -16,14 +16,17 @@ class RemoteConfigManager final : public Component {
     // A rewarded video finished or failed since the last after-rewarded interstitial. Outlives
     // scene reloads; false when the application starts.
     static inline bool RwWatched = false;
+    // Past this, zombies run so fast that they overshoot the crowd and leave the track, and
+    // levels stop ending: above 5 at the window's slowest frame (1/20 s), above 15 at 1/60 s.
+    static constexpr float kMaxGameDifficulty = 5;
 
     int interstitialStartLevel = 0;  // lowest 1-based level number that may show an interstitial
     int progressionRate = 0;         // levels per special-offer weapon [>= 1]
     bool interstitialBeforeLevelCompleted = false;
     float interstitialTimeInterval = 0;          // [s]
     float interstitialBeforeRwTimeInterval = 0;  // [s]
-    float getButtonDelay = 0;                    // [s, 0..10]
-    float gameDifficulty = 0;                    // [> 0, <= 10]
+    float getButtonDelay = 0;                    // [s, >= 0]
+    float gameDifficulty = 0;                    // [> 0, <= kMaxGameDifficulty]
     int interstitialType = 0;  // 0: time rule only; otherwise the after-rewarded rule first
     int successEarnValue = 0;  // gold per level number for a win
     int failEarnValue = 0;     // gold per level number for a loss

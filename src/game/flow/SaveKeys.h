@@ -13,6 +13,9 @@ inline constexpr std::string_view GoldCounter = "GoldCounter";
 inline constexpr std::string_view Upgrade0Level = "upgrade0_level";
 inline constexpr std::string_view Upgrade1Level = "upgrade1_level";
 inline constexpr std::string_view Upgrade2Level = "upgrade2_level";
+inline std::string UpgradeLevel(int index) {
+    return "upgrade" + std::to_string(index) + "_level";
+}
 // 1: that upgrade was granted for a video since the last won level.
 inline constexpr std::string_view FreeUpgradeReward0 = "Free_Upgrade_wReward0";
 inline constexpr std::string_view FreeUpgradeReward1 = "Free_Upgrade_wReward1";

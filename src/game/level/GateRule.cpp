@@ -4,14 +4,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/level/LevelBounds.h"
 #include "platform/data/DataError.h"
 
 namespace hl {
 
 namespace {
 
-// Beyond any crowd a frame can carry; keeps the float-to-int conversion defined.
-constexpr float kMaxCrowd = 1'000'000;
 constexpr size_t kMaxDigits = 9;
 
 }  // namespace
@@ -49,8 +48,16 @@ std::optional<Gate> ReadGate(std::string_view name, std::string* why) {
 
 std::optional<Gate> ReadLevelGate(std::string_view name, std::string& why) {
     const std::optional<Gate> gate = ReadGate(name, &why);
-    if (gate && gate->kind == GateKind::Divide && gate->n == 0) {
+    if (!gate) return gate;
+    if (gate->kind == GateKind::Divide && gate->n == 0) {
         why = "the gate " + Quote(name) + " would divide the crowd by zero";
+        return std::nullopt;
+    }
+    const bool add = gate->kind == GateKind::Add;
+    if (gate->n < (add ? 0 : 1) || gate->n > (add ? kMaxGateAdd : kMaxGateFactor)) {
+        why = "the gate " + Quote(name) +
+              " is out of range: Multiply_n and Divide_n take n from 1 to " +
+              std::to_string(kMaxGateFactor) + ", Add_n from 0 to " + std::to_string(kMaxGateAdd);
         return std::nullopt;
     }
     return gate;
@@ -69,12 +76,13 @@ GateEffect EffectOf(const Gate& gate) {
 }
 
 int GateChange(int count, GateEffect effect) {
-    if (!effect.isMultiply)
-        return effect.amount > 0 ? static_cast<int>(std::min(effect.amount, kMaxCrowd)) : 0;
-    float target = static_cast<float>(count) * effect.amount;
+    const float most = static_cast<float>(std::max(kMaxCrowd, count));
+    float target = effect.isMultiply ? static_cast<float>(count) * effect.amount
+                                     : static_cast<float>(count) + std::max(effect.amount, 0.0f);
     // A gate of 0 divides by zero: the crowd stays as it is.
     if (!std::isfinite(target)) target = static_cast<float>(count);
-    return static_cast<int>(std::clamp(target, 0.0f, kMaxCrowd)) - count;
+    // Past the crowd's maximum a gate only fills it up.
+    return static_cast<int>(std::clamp(target, 0.0f, most)) - count;
 }
 
 int ApplyGate(const Gate& gate, int count) {

@@ -29,7 +29,8 @@ struct Gate {
 // given. Every number reads ("Divide_0" keeps the crowd as it is).
 std::optional<Gate> ReadGate(std::string_view name, std::string* why = nullptr);
 
-// The gate a level may place under that name: one that reads, and that a crowd can pass.
+// The gate a level may place under that name: one that reads, that a crowd can pass, and whose
+// number is in range (LevelBounds: Multiply_n and Divide_n 1 to 10, Add_n 0 to 100).
 std::optional<Gate> ReadLevelGate(std::string_view name, std::string& why);
 
 // What a gate asks of the crowd, as CharacterParent.MultiplierDoor takes it: a factor
@@ -41,9 +42,9 @@ struct GateEffect {
 GateEffect EffectOf(const Gate& gate);
 
 // Members the effect adds to a crowd of `count` (negative: removes): a factor makes the crowd
-// count × factor truncated toward zero, kept from 0 to the most a crowd can hold (a factor
-// that makes no finite count keeps the crowd); an amount adds itself truncated, none when 0
-// or less.
+// count × factor truncated toward zero (a factor that makes no finite count keeps the crowd); an
+// amount adds itself truncated, none when 0 or less. Either keeps the crowd from 0 to the most
+// a crowd can hold (kMaxCrowd), or as it is when it already holds more.
 int GateChange(int count, GateEffect effect);
 
 // The crowd's count after the gate.

@@ -1,5 +1,6 @@
 #include "game/level/PropKind.h"
 
+#include "game/level/LevelBounds.h"
 #include "platform/data/DataError.h"
 
 namespace hl {
@@ -27,14 +28,18 @@ class PropKind : public LevelItemKind {
                 for (const auto& [key, values] : set.Entries()) {
                     // "Part/Path.Component" reaches a part below the template's root.
                     const size_t dot = key.rfind('.');
-                    if (dot == std::string::npos)
+                    if (dot == std::string::npos) {
+                        CheckLevelFields(key, values);
                         prop.SetComponent(key, values.Value());
-                    else if (dot == 0 || dot + 1 == key.size())
+                    } else if (dot == 0 || dot + 1 == key.size()) {
                         values.Error("expected \"Component\" or \"Part/Path.Component\", got " +
                                      Quote(key));
-                    else
+                    } else {
+                        // The same ranges as the set-pieces that tune these components.
+                        CheckLevelFields(key.substr(dot + 1), values);
                         level.AddPartValues(kPropsGroup, prop.name, key.substr(0, dot),
                                             key.substr(dot + 1), values.Value(), values.at(), true);
+                    }
                 }
                 prop.valueSources.emplace_back("", set.at());
             }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/level/LevelBounds.h"
 #include "game/level/PropKind.h"
 #include "platform/data/DataError.h"
 
@@ -11,13 +12,12 @@ namespace hl {
 
 namespace {
 
+// A number of a set-piece that a level tunes; its range is the field's (LevelBounds).
 struct Tunable {
     const char* key;   // in the level item
     const char* part;  // below the template's root ("Truck"); empty: the root
     const char* component;
     const char* field;
-    bool integer;
-    float min, max;
     // Parts of the template whose children cap the value (a bridge's standing places).
     std::vector<const char*> capBy;
 };
@@ -40,7 +40,7 @@ const std::vector<PieceRule>& Rules() {
          0,
          17,
          3,
-         {{"maxDropCount", "", "PoolSystem", "maxDropCount", true, 1, 1000, {}}},
+         {{"maxDropCount", "", "PoolSystem", "maxDropCount", {}}},
          "its floor button 16 units before it"},
         {"firewall", {{"wall", "FireWallTrap"}}, 0, 0, 6, 12, {}, "its button and its fire"},
         {"firegun",
@@ -49,7 +49,7 @@ const std::vector<PieceRule>& Rules() {
          4.4f,
          0,
          1,
-         {{"period", "", "FirewallGun", "firePeriod", false, 0.05f, 60, {}}},
+         {{"period", "", "FirewallGun", "firePeriod", {}}},
          "the gun"},
         {"ball", {{"ball", "MetalBallTrap"}}, 0, 3.5f, 0, 31, {}, "the ball's run of 30 units"},
         {"obstacle", {{"obstacle", "MovingObstacleTrap"}}, 0, 0, 2, 2, {}, "its crossing"},
@@ -61,9 +61,9 @@ const std::vector<PieceRule>& Rules() {
          3,
          0,
          0,
-         {{"zombies", "", "EnemyGroupSpawner", "maxEnemyCount", true, 1, 60, {}},
-          {"life", "", "EnemyGroupSpawner", "enemyLifeCount", true, 1, 1000, {}},
-          {"speed", "", "EnemyGroupSpawner", "enemySpeed", false, 0.5f, 30, {}}},
+         {{"zombies", "", "EnemyGroupSpawner", "maxEnemyCount", {}},
+          {"life", "", "EnemyGroupSpawner", "enemyLifeCount", {}},
+          {"speed", "", "EnemyGroupSpawner", "enemySpeed", {}}},
          "",
          true},
         {"bridge",
@@ -72,7 +72,7 @@ const std::vector<PieceRule>& Rules() {
          0,
          15,
          3,
-         {{"zombies", "", "EnemyBridgeSystem", "spawnCount", true, 1, 1000, {"Places"}}},
+         {{"zombies", "", "EnemyBridgeSystem", "spawnCount", {"Places"}}},
          "its trigger 14 units before it"},
         {"truck",
          {{"truck", "ZombieTruck"}},
@@ -80,14 +80,7 @@ const std::vector<PieceRule>& Rules() {
          0,
          0,
          104,
-         {{"zombies",
-           "Truck",
-           "EnemyTruckController",
-           "spawnCount",
-           true,
-           1,
-           1000,
-           {"Truck/Bed", "Landings"}}},
+         {{"zombies", "Truck", "EnemyTruckController", "spawnCount", {"Truck/Bed", "Landings"}}},
          "the truck's drive of 60 units from 100 ahead"},
     };
     return rules;
@@ -158,24 +151,18 @@ class SetPieceKind : public LevelItemKind {
         for (const Tunable& t : rule_.tunables) {
             const LevelItem v = item.Child(t.key);
             if (!v.exists()) continue;
-            const double x = v.NumberValue();
-            const bool whole = v.IsNumber() && std::floor(x) == x;
-            float max = t.max;
+            const LevelFieldBounds& bounds = *FindLevelFieldBounds(t.component, t.field);
+            double max = bounds.max;
             std::string capWhy;
             for (const char* part : t.capBy) {
                 const int n = level.ChildCount(std::string(templateName) + "/" + part);
                 if (n >= 0 && n < max) {
-                    max = static_cast<float>(n);
+                    max = n;
                     capWhy = std::string(" (the ") + templateName + " has " + std::to_string(n) +
                              " places in " + Quote(part) + ")";
                 }
             }
-            if (!v.IsNumber() || (t.integer && !whole) || x < t.min || x > max) {
-                v.Error(std::string("expected ") + (t.integer ? "a whole number" : "a number") +
-                        " from " + fmt(t.min) + " to " + fmt(max) + ", got " + v.Describe() +
-                        capWhy);
-                continue;
-            }
+            if (!CheckLevelValue(bounds, v, max, capWhy)) continue;
             if (*t.part)
                 level.AddPartValues(kPropsGroup, piece.name, t.part, t.component,
                                     LevelValue().Set(t.field, v.Value()), v.at(), false);

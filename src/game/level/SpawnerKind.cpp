@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/level/LevelBounds.h"
+
 namespace hl {
 
 namespace {
@@ -16,6 +18,7 @@ class SpawnerKind : public LevelItemKind {
         Spawner s{at, LevelValue(), false, item.at()};
         if (const LevelItem values = item.Child("values"); values.exists()) {
             if (values.IsObject()) {
+                CheckLevelFields("EnemySpawner", values);
                 s.values = values.Value();
                 s.hasValues = values.Size() > 0;
             } else {

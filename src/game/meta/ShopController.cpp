@@ -6,6 +6,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/flow/StoredValues.h"
 #include "game/meta/ShopItem.h"
 #include "game/meta/UIManager.h"
 #include "game/services/KestovaManager.h"
@@ -29,13 +30,11 @@ void Play(const ObjectRef<AnimationPlayer>& player, const char* clip) {
 }
 
 ItemStatus StoredWeapon(int index) {
-    return ParseItemStatus(SaveStore::GetString(SaveKeys::WeaponItem(index), "Locked"),
-                           ItemStatus::Locked);
+    return StoredValues::WeaponStatus(index);
 }
 
 ItemStatus StoredCharacter(int index) {
-    return ParseItemStatus(SaveStore::GetString(SaveKeys::CharacterItem(index), "Unlocked"),
-                           ItemStatus::Unlocked);
+    return StoredValues::CharacterStatus(index);
 }
 
 int LevelNumber() {
@@ -176,7 +175,7 @@ void ShopController::RewardMoneyCallback(int callbackValue) {
 
 void ShopController::UnlockRandom() {
     if (isRandomSystemActive) return;
-    if (SaveStore::GetInt(SaveKeys::GoldCounter, 0) < unlockPrice) {
+    if (StoredValues::Gold() < unlockPrice) {
         if (UIManager* ui = UIManager::Instance)
             ui->RefuseTap(randomUnlockButton ? &randomUnlockButton->transform() : nullptr);
         return;
@@ -198,9 +197,7 @@ Routine ShopController::UnlockSystem() {
     std::vector<int> candidates;
     for (size_t i = 0; i < characterItems.size(); ++i) {
         const int index = static_cast<int>(i);
-        if (SaveStore::GetString(SaveKeys::CharacterItem(index), "Unlocked") ==
-            SaveKeys::StatusUnlocked)
-            candidates.push_back(index);
+        if (StoredCharacter(index) == ItemStatus::Unlocked) candidates.push_back(index);
     }
     if (candidates.empty()) {
         // Nothing to win: the current set keeps its highlight and nothing is charged.

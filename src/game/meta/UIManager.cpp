@@ -12,6 +12,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/flow/StoredValues.h"
 #include "game/meta/ShopController.h"
 #include "game/meta/UpgradeController.h"
 #include "game/services/KestovaManager.h"
@@ -154,7 +155,7 @@ void UIManager::LevelStart() {
 int UIManager::LevelEarnings(int earnPerLevel) const {
     // A negative remote earning value pays nothing rather than taking gold away.
     const std::int64_t earnings =
-        std::int64_t{earnPerLevel} * LevelNumber() + SaveStore::GetInt(SaveKeys::Upgrade1Level, 0);
+        std::int64_t{earnPerLevel} * LevelNumber() + StoredValues::UpgradeLevel(1, 0);
     return ClampToInt(static_cast<double>(std::max<std::int64_t>(earnings, 0)));
 }
 
@@ -235,11 +236,10 @@ Routine UIManager::OpenLevelEndPanels(bool isSuccess, int) {
         if ((activeLevel + 1) % progressionRate == 0) {
             // The weapon can now be had for a video in the shop. One the player already owns
             // keeps its status: the offer must never take a weapon away.
-            const std::string key = SaveKeys::WeaponItem(_progressionItemIndex + 3);
-            const std::string status =
-                SaveStore::GetString(key, std::string(SaveKeys::StatusLocked));
-            if (status != SaveKeys::StatusObtained && status != SaveKeys::StatusSelected)
-                SaveStore::SetString(key, SaveKeys::StatusUnlocked);
+            const int weapon = _progressionItemIndex + 3;
+            const ItemStatus status = StoredValues::WeaponStatus(weapon);
+            if (status != ItemStatus::Obtained && status != ItemStatus::Selected)
+                SaveStore::SetString(SaveKeys::WeaponItem(weapon), SaveKeys::StatusUnlocked);
             if (specialOfferImage && fill) specialOfferImage->sprite = fill->sprite;
             ScaleIn(panelSpecialOffer, 0.5f, 0.3f);
         }
@@ -340,8 +340,8 @@ void UIManager::DynamicClaimCallback(int val) {
     if (isLevelEndPaid) return;
     isLevelEndPaid = true;
     const int reward = ClaimAmount(_collectedGetMultiplier, _finishEarnValue);
-    const int start = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
-    const int target = start + reward;
+    const int start = StoredValues::Gold();
+    const int target = ClampToInt(static_cast<double>(start) + reward);
     ObjectRef<UIManager> self(this);
     if (Text* gold = gameScoreText) {
         PunchUIElement(gold->transform(), 0.75f, 2, 1, 1);
@@ -446,11 +446,11 @@ void UIManager::BackFromShop() {
 }
 
 void UIManager::UpdateGoldText(bool isAnim, int amount) {
-    const double gold = static_cast<double>(SaveStore::GetInt(SaveKeys::GoldCounter, 0)) + amount;
-    SaveStore::SetInt(SaveKeys::GoldCounter, ClampToInt(gold));
+    const double gold = static_cast<double>(StoredValues::Gold()) + amount;
+    SaveStore::SetInt(SaveKeys::GoldCounter, ClampToInt(std::max(gold, 0.0)));
     if (amount > 0) PlaySound(&SFXMenager::PlayPayoutSound);
     if (Text* text = gameScoreText) {
-        text->text = std::to_string(SaveStore::GetInt(SaveKeys::GoldCounter, 0));
+        text->text = std::to_string(StoredValues::Gold());
         if (isAnim) PunchUIElement(text->transform(), 0.25f, 0.3f, 10, 1);
     }
     if (UpgradeController* upgrades = UpgradeController::Instance)

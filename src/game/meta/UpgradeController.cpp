@@ -8,8 +8,10 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RemoteConfigManager.h"
 #include "game/flow/SaveKeys.h"
+#include "game/flow/StoredValues.h"
 #include "game/meta/UIManager.h"
 #include "game/services/KestovaManager.h"
+#include "platform/core/Log.h"
 #include "platform/data/StringTable.h"
 #include "platform/services/Services.h"
 #include "platform/services/TextValues.h"
@@ -28,16 +30,12 @@ constexpr const char* kPurchaseEvents[UpgradeController::kUpgradeCount] = {
 constexpr const char* kVideoEvents[UpgradeController::kUpgradeCount] = {
     "RW_Manpower_Upgrade", "RW_Income_Upgrade", "RW_Boss_Upgrade"};
 
-std::string LevelKey(int i) {
-    return "upgrade" + std::to_string(i) + "_level";
-}
-
 std::string FreeKey(int i) {
     return "Free_Upgrade_wReward" + std::to_string(i);
 }
 
 int StoredLevel(int i) {
-    return SaveStore::GetInt(LevelKey(i), 1);
+    return StoredValues::UpgradeLevel(i);
 }
 
 int LevelNumber() {
@@ -89,19 +87,29 @@ void UpgradeController::Start() {
 
 bool UpgradeController::ReadRemoteCosts(const std::string& manpower, const std::string& earn,
                                         const std::string& boss, Costs& manpowerOut, Costs& earnOut,
-                                        Costs& bossOut) {
+                                        Costs& bossOut, std::string* why) {
     if (manpower.empty() || manpower.find('*') == std::string::npos) return false;
-    // All three or none: a half-read set of lists would price the upgrades unevenly.
-    std::vector<int> lists[3];
-    if (!ParseIntList(manpower, '*', lists[0]) || !ParseIntList(earn, '*', lists[1]) ||
-        !ParseIntList(boss, '*', lists[2]))
+    auto refuse = [why](std::string reason) {
+        if (why) *why = std::move(reason);
         return false;
+    };
+    // All three or none: a half-read set of lists would price the upgrades unevenly.
+    constexpr const char* kKeys[3] = {"Manpower_Upgrade_Prices", "Earn_Upgrade_Prices",
+                                      "Boss_Upgrade_Prices"};
+    const std::string* texts[3] = {&manpower, &earn, &boss};
+    std::vector<int> lists[3];
     constexpr size_t kRemoteCount = kPriceCount - 1;  // the maximum level's price is never paid
-    for (const auto& list : lists) {
-        if (list.size() < kRemoteCount) return false;
+    for (int l = 0; l < 3; ++l) {
+        const std::string key = kKeys[l];
+        if (!ParseIntList(*texts[l], '*', lists[l]))
+            return refuse(key + " is not whole numbers separated by \"*\"");
+        if (lists[l].size() < kRemoteCount)
+            return refuse(key + " has " + std::to_string(lists[l].size()) + " prices, needs " +
+                          std::to_string(kRemoteCount));
         // A negative price would pay the player for buying.
-        if (std::any_of(list.begin(), list.begin() + kRemoteCount, [](int p) { return p < 0; }))
-            return false;
+        if (std::any_of(lists[l].begin(), lists[l].begin() + kRemoteCount,
+                        [](int p) { return p < 0; }))
+            return refuse(key + " has a negative price");
     }
     Costs* outs[3] = {&manpowerOut, &earnOut, &bossOut};
     for (int l = 0; l < 3; ++l) std::copy_n(lists[l].begin(), kRemoteCount, outs[l]->begin());
@@ -109,9 +117,13 @@ bool UpgradeController::ReadRemoteCosts(const std::string& manpower, const std::
 }
 
 void UpgradeController::SetDefaults() {
+    std::string why;
     if (const RemoteConfigManager* rc = RemoteConfigManager::Instance)
-        ReadRemoteCosts(rc->manPowerCostArray, rc->earnCostArray, rc->bossCostArray,
-                        manpowerUpgradeCosts, earnUpgradeCosts, bossUpgradeCosts);
+        if (!ReadRemoteCosts(rc->manPowerCostArray, rc->earnCostArray, rc->bossCostArray,
+                             manpowerUpgradeCosts, earnUpgradeCosts, bossUpgradeCosts, &why) &&
+            !why.empty())
+            Log::WarningOnce("remote upgrade prices refused (" + why +
+                             "); all three upgrades keep the built-in prices");
     SetActiveUpgrades(0, false);
 }
 
@@ -123,7 +135,7 @@ const UpgradeController::Costs& UpgradeController::CostsOf(int upgradeIndex) con
 
 int UpgradeController::NextPrice(int upgradeIndex) const {
     if (upgradeIndex < 0 || upgradeIndex >= kUpgradeCount) return -1;
-    const int level = SaveStore::GetInt(LevelKey(upgradeIndex), 1);
+    const int level = StoredLevel(upgradeIndex);
     return level >= maxUpgradeLevel ? -1 : PriceAt(upgradeIndex, level);
 }
 
@@ -134,7 +146,7 @@ int UpgradeController::PriceAt(int upgradeIndex, int level) const {
 }
 
 void UpgradeController::SetActiveUpgrades(int upgradeIndex, bool isAnim) {
-    const int gold = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+    const int gold = StoredValues::Gold();
     for (int i = 0; i < kUpgradeCount; ++i) {
         const size_t s = static_cast<size_t>(i);
         const int level = StoredLevel(i);
@@ -189,7 +201,7 @@ void UpgradeController::UpgradeButton(int upgradeIndex) {
     // The button is locked at the maximum; a call from elsewhere must not go past it either.
     if (level >= std::min(maxUpgradeLevel, kPriceCount)) return;
     const int price = PriceAt(upgradeIndex, level);
-    const int gold = SaveStore::GetInt(SaveKeys::GoldCounter, 0);
+    const int gold = StoredValues::Gold();
     if (gold < price) {
         _lastSelectedUpgrade = upgradeIndex;
         KestovaManager* km = KestovaManager::instance;
@@ -202,7 +214,7 @@ void UpgradeController::UpgradeButton(int upgradeIndex) {
     }
     const int newLevel = level + 1;
     SaveStore::SetInt(SaveKeys::GoldCounter, gold - price);
-    SaveStore::SetInt(LevelKey(upgradeIndex), newLevel);
+    SaveStore::SetInt(SaveKeys::UpgradeLevel(upgradeIndex), newLevel);
     Services::analytics().Transaction("money", LevelNumber(), -price, gold - price,
                                       "upgrade" + std::to_string(upgradeIndex) + "_price");
     ApplyToCrowd(upgradeIndex, newLevel);
@@ -227,7 +239,7 @@ void UpgradeController::UpgradeRewardedCallBack(int val) {
     Show(priceButtons[s].get(), true);
     Show(videoButtons[s].get(), false);
     const int newLevel = level + 1;
-    SaveStore::SetInt(LevelKey(j), newLevel);
+    SaveStore::SetInt(SaveKeys::UpgradeLevel(j), newLevel);
     ApplyToCrowd(j, newLevel);
     Services::analytics().CustomEvent(kVideoEvents[j], LevelNumber(),
                                       {{"Upgrade_Level", newLevel}});

@@ -54,10 +54,11 @@ class UpgradeController final : public Component {
     int NextPrice(int upgradeIndex) const;
 
     // The remote price lists replace elements 0..18 of all three lists only when the manpower
-    // text holds "*" and each list reads as at least 19 integers; otherwise all keep theirs.
+    // text holds "*" and each list reads as at least 19 prices of 0 or more; otherwise all keep
+    // theirs. `why` gets the reason when lists that were meant to be used are refused.
     static bool ReadRemoteCosts(const std::string& manpower, const std::string& earn,
                                 const std::string& boss, Costs& manpowerOut, Costs& earnOut,
-                                Costs& bossOut);
+                                Costs& bossOut, std::string* why = nullptr);
 
   private:
     void SetDefaults();

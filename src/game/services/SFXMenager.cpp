@@ -77,8 +77,12 @@ void SFXMenager::PlayShotSound(int gunIndex) {
     if (gunIndex >= 0 && gunIndex < kShotCount) PlaySound(kFirstShot + gunIndex);
 }
 
+bool SFXMenager::IsSoundOn() {
+    return SaveStore::GetInt(SaveKeys::Sound, 0) == 1;
+}
+
 void SFXMenager::PlaySound(int index) {
-    if (SaveStore::GetInt(SaveKeys::Sound, 0) != 1) return;
+    if (!IsSoundOn()) return;
     // A list shorter than the table, an empty name or a missing source is a scene without
     // that sound.
     if (index < 0 || index >= static_cast<int>(SoundList.size()) || !SFXSource) return;

@@ -41,6 +41,9 @@ class SFXMenager final : public Component {
     std::vector<std::string> SoundList;  // clip names (data/audio), by the indices above
     ObjectRef<AudioSource> SFXSource;
 
+    // The sound setting: on only while "Sound" is 1.
+    static bool IsSoundOn();
+
     void Awake() override;
 
     void PlayCorrectSound();

@@ -2,6 +2,7 @@
 
 #include "game/services/ControllerFirebase.h"
 #include "game/services/KestovaManager.h"
+#include "game/services/MusicPlayer.h"
 #include "game/services/SFXMenager.h"
 #include "platform/core/Reflect.h"
 
@@ -90,6 +91,8 @@ void RegisterServicesTypes(TypeRegistry& registry) {
         .Method("PlayPayoutSound", &SFXMenager::PlayPayoutSound)
         .Method("PlayRefusalSound", &SFXMenager::PlayRefusalSound)
         .Method("PlayShotSound", &SFXMenager::PlayShotSound);
+
+    registry.Type<MusicPlayer>("MusicPlayer").Field("MusicSource", &MusicPlayer::MusicSource);
 }
 
 }  // namespace hl

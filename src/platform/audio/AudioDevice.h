@@ -12,6 +12,14 @@ class AudioDevice {
     virtual ~AudioDevice() = default;
     // Starts `clip` once, on top of whatever is playing. `volume` in [0, 1].
     virtual void Play(const AudioClip& clip, float volume) = 0;
+
+    // Starts `clip` over and over, its first sample straight after its last, until StopLoop.
+    // Returns the loop's number (>= 0), or -1 when it cannot be played. Loops do not take the
+    // room of one-shots, nor one-shots theirs.
+    virtual int StartLoop(const AudioClip& clip, float volume) = 0;
+    virtual void StopLoop(int loop) = 0;
+    // A paused loop keeps its place and goes on from there.
+    virtual void PauseLoop(int loop, bool paused) = 0;
 };
 
 }  // namespace hl

@@ -7,7 +7,29 @@
 namespace hl {
 
 void AudioSource::Play() {
-    if (!clip.empty()) PlayOneShot(clip, 1.0f);
+    if (clip.empty()) return;
+    if (!loop) {
+        PlayOneShot(clip, 1.0f);
+        return;
+    }
+    if (mute || Audio::IsLooping(clip)) return;
+    if (const AudioClip* c = Audio::Find(clip)) Audio::StartLoop(*c, volume);
+}
+
+void AudioSource::Stop() {
+    Audio::StopLoop(clip);
+}
+
+void AudioSource::Pause() {
+    Audio::PauseLoop(clip, true);
+}
+
+void AudioSource::UnPause() {
+    Audio::PauseLoop(clip, false);
+}
+
+bool AudioSource::isPlaying() const {
+    return Audio::IsLooping(clip) && !Audio::IsLoopPaused(clip);
 }
 
 void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {

@@ -12,9 +12,13 @@ void RegisterAudioTypes(TypeRegistry& registry) {
         .Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume)
         .Field("mute", &AudioSource::mute)
+        .Field("loop", &AudioSource::loop)
         .Field("voiceLimit", &AudioSource::voiceLimit)
         .Field("minInterval", &AudioSource::minInterval)
         .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop)
+        .Method("Pause", &AudioSource::Pause)
+        .Method("UnPause", &AudioSource::UnPause)
         .Method("PlayOneShot", static_cast<OneShot>(&AudioSource::PlayOneShot))
         .Method("PlayOneShot", static_cast<OneShotScaled>(&AudioSource::PlayOneShot));
 }

@@ -47,7 +47,9 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
+    // Channels 0 to kLoopChannels - 1 are the loops': a free-channel search passes them by.
+    Mix_AllocateChannels(kLoopChannels + kChannels);
+    Mix_ReserveChannels(kLoopChannels);
     return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice());
 }
 
@@ -93,14 +95,45 @@ MixerAudioDevice::Sound MixerAudioDevice::Convert(const AudioClip& clip) {
     return sound;
 }
 
-void MixerAudioDevice::Play(const AudioClip& clip, float volume) {
+const MixerAudioDevice::Sound& MixerAudioDevice::SoundOf(const AudioClip& clip) {
     const std::string& key = clip.path.empty() ? clip.name : clip.path;
     auto it = sounds_.find(key);
     if (it == sounds_.end()) it = sounds_.emplace(key, Convert(clip)).first;
-    if (!it->second.chunk) return;
-    const int channel = Mix_PlayChannel(-1, it->second.chunk, 0);
+    return it->second;
+}
+
+void MixerAudioDevice::Play(const AudioClip& clip, float volume) {
+    Mix_Chunk* chunk = SoundOf(clip).chunk;
+    if (!chunk) return;
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) return;  // every channel busy
     Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+int MixerAudioDevice::StartLoop(const AudioClip& clip, float volume) {
+    Mix_Chunk* chunk = SoundOf(clip).chunk;
+    if (!chunk) return -1;
+    for (int channel = 0; channel < kLoopChannels; ++channel) {
+        if (Mix_Playing(channel)) continue;  // a paused loop still holds its channel
+        // Volume first: the mixer may start on the channel before this call returns.
+        Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+        return Mix_PlayChannel(channel, chunk, -1) == channel ? channel : -1;
+    }
+    if (refusedLoops_.insert(clip.name).second)
+        Log::Warning("audio: " + clip.name + ": every loop channel is taken; it does not play");
+    return -1;
+}
+
+void MixerAudioDevice::StopLoop(int loop) {
+    if (loop >= 0 && loop < kLoopChannels) Mix_HaltChannel(loop);
+}
+
+void MixerAudioDevice::PauseLoop(int loop, bool paused) {
+    if (loop < 0 || loop >= kLoopChannels) return;
+    if (paused)
+        Mix_Pause(loop);
+    else
+        Mix_Resume(loop);
 }
 
 }  // namespace hl

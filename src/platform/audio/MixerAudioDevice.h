@@ -2,10 +2,11 @@
 // Sound through SDL2_mixer, for the window. Each clip's samples (read once, by AudioClip) are
 // converted once to the mixer's format and then played on a free mixer channel, so one-shots
 // overlap up to kChannels at a time (beyond that a play is dropped: a missing effect is better than
-// a cut one).
+// a cut one). Loops have kLoopChannels channels of their own, which one-shots never take.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace hl {
 class MixerAudioDevice final : public AudioDevice {
   public:
     static constexpr int kChannels = 16;
+    static constexpr int kLoopChannels = 2;
 
     // Opens the default audio output; null with `error` when there is none.
     static std::unique_ptr<MixerAudioDevice> Open(std::string& error);
@@ -26,7 +28,10 @@ class MixerAudioDevice final : public AudioDevice {
     MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
 
     void Play(const AudioClip& clip, float volume) override;
-    // Channels sounding now.
+    int StartLoop(const AudioClip& clip, float volume) override;
+    void StopLoop(int loop) override;
+    void PauseLoop(int loop, bool paused) override;
+    // Channels sounding now, loops too.
     int playing() const;
 
   private:
@@ -37,8 +42,10 @@ class MixerAudioDevice final : public AudioDevice {
         std::vector<uint8_t> pcm;    // in the mixer's format; the chunk points into it
     };
     static Sound Convert(const AudioClip& clip);
+    const Sound& SoundOf(const AudioClip& clip);
 
     std::map<std::string, Sound> sounds_;  // by file path, or name for clips made in memory
+    std::set<std::string> refusedLoops_;   // told once each
 };
 
 }  // namespace hl

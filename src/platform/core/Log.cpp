@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <set>
+#include <string>
 
 namespace hl {
 
@@ -29,6 +31,17 @@ void Log::Warning(std::string_view message) {
 }
 void Log::Error(std::string_view message) {
     Write("error", message);
+}
+
+bool Log::WarningOnce(std::string_view message) {
+    {
+        static std::mutex onceMutex;
+        static std::set<std::string, std::less<>> said;
+        std::lock_guard lock(onceMutex);
+        if (!said.emplace(message).second) return false;
+    }
+    Write("warning", message);
+    return true;
 }
 
 void Log::SetSink(Sink s) {

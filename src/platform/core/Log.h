@@ -14,6 +14,9 @@ class Log {
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
+    // A warning that a long run would otherwise repeat (a bad value read again at every level):
+    // printed the first time this process sees the message, dropped after. False when dropped.
+    static bool WarningOnce(std::string_view message);
 
     static void SetSink(Sink sink);
 };

@@ -372,11 +372,18 @@ bool Expander::Run() {
         ok = false;
     }
     float width = kDefaultWidth;
-    if (root.Number("width", width, false) && !(width > 0)) {
-        Error("/width", "expected a width above 0, got " + Fmt(width));
-        ok = false;
+    if (float read = 0; root.Number("width", read, false)) {
+        // Checked as written: past the float range it would read as infinite.
+        const LevelItem given = root.Child("width");
+        if (given.NumberValue() >= kMinWidth && given.NumberValue() <= kMaxWidth) {
+            width = read;
+        } else {
+            Error("/width", "expected a width from " + Fmt(kMinWidth) + " to " + Fmt(kMaxWidth) +
+                                ", got " + given.Describe());
+            ok = false;
+        }
     }
-    track_ = TrackLayout(width > 0 ? width : kDefaultWidth);
+    track_ = TrackLayout(width);
     if (const auto g = root_.find("ground"); g != root_.end()) {
         if (g->is_object())
             ground_ = *g;

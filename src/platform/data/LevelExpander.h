@@ -17,6 +17,9 @@
 namespace hl::level {
 
 inline constexpr float kDefaultWidth = 10;
+// Narrower leaves no room for items side by side; far wider is no track a camera shows.
+inline constexpr float kMinWidth = 4;
+inline constexpr float kMaxWidth = 100;
 inline constexpr float kDefaultFinishLength = 25;
 inline constexpr float kPathSpacing = 10;  // [units] between path points on straights
 inline constexpr float kPathBeyond = 5;    // the path runs on past the finish line

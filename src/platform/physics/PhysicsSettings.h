@@ -11,7 +11,7 @@ namespace hl {
 
 class PhysicsSettings final : public Component {
   public:
-    // Layer pairs that never meet, by layer name: "Enemy/Enemy", "Bullet/Character".
+    // Layer pairs that never meet, by layer name: "A/B".
     std::vector<std::string> ignoredPairs;
     Vector3 gravity{0, -9.81f, 0};
     int subSteps = 1;  // [1, 16]

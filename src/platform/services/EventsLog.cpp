@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 namespace hl {
@@ -88,15 +89,28 @@ void EventsLog::Write(std::string_view service, const Json& fields) {
         for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     std::string text = EventLine(line);
 
-    std::lock_guard lock(mutex_);
-    if (file_) {
-        text += '\n';
-        std::fwrite(text.data(), 1, text.size(), file_);
-        std::fflush(file_);
-        text.pop_back();
+    std::string failure;
+    {
+        std::lock_guard lock(mutex_);
+        if (file_ && !failed_) {
+            text += '\n';
+            errno = 0;
+            if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
+                std::fflush(file_) != 0) {
+                // A log with a hole in it would read as a run in which nothing happened there:
+                // the file ends at the first line it could not take.
+                failed_ = true;
+                failure = errno ? std::strerror(errno) : "write failed";
+            }
+            text.pop_back();
+        }
+        if (inMemory_) lines_.push_back(text);
+        for (auto& [id, listener] : listeners_) listener(line);
     }
-    if (inMemory_) lines_.push_back(text);
-    for (auto& [id, listener] : listeners_) listener(line);
+    // Outside the lock: the log line comes back here as an event.
+    if (!failure.empty())
+        Log::Error("events: cannot write " + path_ + ": " + failure +
+                   "; the events after it are lost");
 }
 
 std::vector<std::string> EventsLog::Lines() const {

@@ -4,6 +4,9 @@
 // "frame" (Time::frameCount), then "service" and the event's own fields:
 //   {"t": 1.25, "frame": 75, "service": "analytics", "kind": "level", "name": "started", ...}
 // Writes are thread-safe: a line is written whole under a lock and flushed before Write returns.
+// A line that cannot be written (a full disk, an I/O error) is said once on stderr, naming the
+// file and the cause; the file takes no more lines after it, and WriteFailed() turns true so that
+// the run can end with a failing status.
 // Lines written from a thread other than the one that created the log carry the time of the
 // latest frame seen by that thread (reading the frame clock there would race with the loop).
 // Platform-internal (it speaks JSON): game code reaches the services through Services.h.
@@ -43,6 +46,8 @@ class EventsLog {
     // Every line written, in order, when the log is in memory; empty for a file log.
     std::vector<std::string> Lines() const;
     const std::string& path() const { return path_; }
+    // True once a line could not be written to the file: the log is incomplete.
+    bool WriteFailed() const { return failed_.load(); }
 
     // Listeners see every event as written (with "t", "frame" and "service"), on the writing
     // thread and under the log's lock: they must be quick and must not write to the log.
@@ -54,6 +59,7 @@ class EventsLog {
     std::FILE* file_ = nullptr;
     std::string path_;
     bool inMemory_ = true;
+    std::atomic<bool> failed_{false};
     std::vector<std::string> lines_;
     std::vector<std::pair<int, std::function<void(const Json&)>>> listeners_;
     int nextListener_ = 1;

@@ -122,9 +122,12 @@ std::unique_ptr<ServiceHost> StartServices(const ServiceOptions& options, std::s
     if (!options.headless) host->audio_ = MixerAudioDevice::Open(audioError);
     if (!host->audio_) {
         if (!audioError.empty()) Log::Warning(audioError + "; playing without sound");
-        auto null =
-            std::make_unique<NullAudioDevice>([&log](const std::string& clip, float volume) {
+        auto null = std::make_unique<NullAudioDevice>(
+            [&log](const std::string& clip, float volume) {
                 log.Write("audio", Json{{"clip", clip}, {"volume", volume}});
+            },
+            [&log](const std::string& clip, float volume, const char* change) {
+                log.Write("audio", Json{{"clip", clip}, {"volume", volume}, {"loop", change}});
             });
         host->nullAudio_ = null.get();
         host->audio_ = std::move(null);

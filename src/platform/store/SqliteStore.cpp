@@ -374,8 +374,22 @@ Verdict OpenExisting(const std::string& path, sqlite3*& db, MemoryStore& cache) 
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& folder, std::string& notice,
                                                std::string& error) {
+    bool damaged = false;
+    return Open(folder, notice, error, true, damaged);
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::OpenLeavingDamage(const std::string& folder,
+                                                            std::string& notice, std::string& error,
+                                                            bool& damaged) {
+    return Open(folder, notice, error, false, damaged);
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& folder, std::string& notice,
+                                               std::string& error, bool moveDamageAside,
+                                               bool& damaged) {
     notice.clear();
     error.clear();
+    damaged = false;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
@@ -404,6 +418,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& folder, std::s
             return nullptr;
         }
         if (verdict.kind == Verdict::Kind::Damaged) {
+            damaged = true;
+            if (!moveDamageAside) {
+                error = "store: " + pathText + " is damaged (" + verdict.reason + ")";
+                return nullptr;
+            }
             std::string moved;
             if (!MoveAside(path, sidecarExisted, moved, error)) return nullptr;
             notice = "store: " + pathText + " is damaged (" + verdict.reason + "); moved to " +

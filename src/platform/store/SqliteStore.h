@@ -38,6 +38,11 @@ class SqliteStore final : public KeyValueStore {
     // ours and counts as damage.
     static std::unique_ptr<SqliteStore> Open(const std::string& folder, std::string& notice,
                                              std::string& error);
+    // The same, but a damaged save.db is left where it is, for a reader that may not move it
+    // (a game may have it open): null with `error` naming the damage and `damaged` true.
+    static std::unique_ptr<SqliteStore> OpenLeavingDamage(const std::string& folder,
+                                                          std::string& notice, std::string& error,
+                                                          bool& damaged);
     // $XDG_DATA_HOME/hordeline, else $HOME/.local/share/hordeline, else ./save.
     static std::string DefaultFolder();
 
@@ -86,6 +91,9 @@ class SqliteStore final : public KeyValueStore {
     void SetWriteTrace(int fd) { traceFd_ = fd; }
 
   private:
+    static std::unique_ptr<SqliteStore> Open(const std::string& folder, std::string& notice,
+                                             std::string& error, bool moveDamageAside,
+                                             bool& damaged);
     // A change not yet on disk: the entry to write, or nothing for a delete.
     using Change = std::optional<Entry>;
 

@@ -130,7 +130,22 @@ int RunStoreTool(const StoreToolRequest& r, std::ostream& out, std::ostream& err
 
     std::string notice;
     std::string error;
-    auto store = SqliteStore::Open(folder, notice, error);
+    bool damaged = false;
+    auto store = lock ? SqliteStore::Open(folder, notice, error)
+                      : SqliteStore::OpenLeavingDamage(folder, notice, error, damaged);
+    if (damaged) {
+        // A running game has the file open: moving it aside would lose what the game writes.
+        // Without a game, the reader takes the lock and replaces it as the game would.
+        std::string lockError;
+        bool held = false;
+        lock = SaveFolderLock::Acquire(folder, lockError, &held);
+        if (!lock) {
+            err << error << "; left where it is" << (held ? ", as " : " (") << lockError
+                << (held ? "" : ")") << "\n";
+            return 2;
+        }
+        store = SqliteStore::Open(folder, notice, error);
+    }
     if (!notice.empty()) err << notice << "\n";
     if (!store) {
         err << error << "\n";

@@ -22,7 +22,8 @@ struct StoreToolRequest {
 // `err`. Exit status: 0 done, 1 the key is absent or the write failed, 2 a bad request, an
 // unusable save folder, or (set and delete) a game running on the folder. list and get work
 // while a game runs and make no folder or file where there is no store. A damaged store is
-// reported on `err` and replaced, as the game does.
+// reported on `err` and replaced, as the game does; while a game holds the folder, list and get
+// leave it where it is and exit 2 after reporting it.
 int RunStoreTool(const StoreToolRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace hl

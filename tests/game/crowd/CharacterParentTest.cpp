@@ -211,6 +211,33 @@ TEST_F(CrowdRosterTest, UpgradeSpawnsWaitForTheRunAndOthersStartAtOnce) {
     for (auto& m : crowd().charList) EXPECT_TRUE(m->fireSystemCor);
 }
 
+TEST_F(CrowdRosterTest, TheCrowdStopsAtItsMaximumHoweverMembersJoin) {
+    const int max = CharacterParent::kMaxCrowd;
+    LoadCrowd(3, 1);
+    // Two spawns started in one frame (an upgrade, a huge gate) share what room is left.
+    crowd().CharacterSpawn(100, true);
+    crowd().MultiplierDoor(1e9f, false, nullptr);
+    Step();
+    EXPECT_EQ(crowd().characterCount, max);
+    EXPECT_EQ(crowd().charList.size(), static_cast<size_t>(max));
+    EXPECT_EQ(label().text, std::to_string(max));
+
+    crowd().MultiplierDoor(3, true, nullptr);  // a gate
+    crowd().CharacterSpawn(1, false);          // a collectable, or a boss's replacements
+    store.SetInt("upgrade2_level", 20);
+    crowd().BossCharacterSpawn();
+    GameObject* stranger = scene.Instantiate(*templates.Find("Member"));
+    crowd().AddCollectableChar(stranger);
+    Step(2);
+    EXPECT_EQ(crowd().characterCount, max);
+    EXPECT_TRUE(crowd().bossCharList.empty());
+    EXPECT_EQ(stranger->transform().parent(), nullptr) << "left where it stands";
+
+    crowd().MultiplierDoor(0.5f, true, nullptr);  // shrinking still works
+    Step();
+    EXPECT_EQ(crowd().characterCount, max / 2);
+}
+
 TEST_F(CrowdRosterTest, AWeaponPickupSwitchesEveryMemberOnce) {
     LoadCrowd(3, 1);
     crowd().StartMovement();

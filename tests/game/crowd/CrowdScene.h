@@ -1,6 +1,7 @@
 #pragma once
 // The crowd as the game scene carries it, with small member and boss templates, on a store in
 // memory.
+#include <algorithm>
 #include <string>
 
 #include "CrowdFixture.h"
@@ -37,19 +38,24 @@ inline constexpr const char* kCrowdScene = R"({"objects": [
 
 class CrowdScene : public CrowdStoreFixture {
   protected:
-    // Loads the crowd with the given upgrade levels stored and runs its first frames.
-    // remote: the scene's remote values, as JSON members ("isScalingSystem": true); objects:
-    // more scene objects, as JSON list items.
-    void LoadCrowd(int manpowerLevel = 1, int bossLevel = 1, const std::string& remote = "",
+    // Loads the crowd with `members` ordinary members from the start and the boss upgrade level
+    // stored, and runs its first frames. remote: the scene's remote values, as JSON members
+    // ("isScalingSystem": true); objects: more scene objects, as JSON list items.
+    void LoadCrowd(int members = 1, int bossLevel = 1, const std::string& remote = "",
                    const std::string& objects = "") {
-        store.SetInt("upgrade0_level", manpowerLevel);
+        // The manpower level gives 1 to 20 members; past it they join as the upgrade adds them,
+        // and a crowd of none starts where the selected set has no template to clone.
+        store.SetInt("upgrade0_level", std::clamp(members, 1, 20));
         store.SetInt("upgrade2_level", bossLevel);
+        if (members == 0) store.SetInt("SelectedCharacterItem", -1);
         ASSERT_TRUE(LoadTemplates({CrowdTemplatesFile()}));
         std::string json = kCrowdScene;
         json.replace(json.find("%REMOTE%"), 8, remote);
         json.replace(json.find("%OBJECTS%"), 9, objects.empty() ? "" : "," + objects);
         ASSERT_TRUE(Load(json));
+        if (members > 20) crowd().CharacterSpawn(members - 20, true);
         Step(3);
+        store.DeleteKey("SelectedCharacterItem");
     }
     CharacterParent& crowd() { return Comp<CharacterParent>("PathFollower/CharacterParent"); }
     Transform& crowdT() { return Get("PathFollower/CharacterParent").transform(); }

@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"empty_text_is_empty", "Manpower_Upgrade_Prices", "", prices, ""},
         ReadCase{"absent_text_keeps_default", "Manpower_Upgrade_Prices", std::nullopt, prices,
                  "50*60"},
-        // Out of range values would divide by zero or freeze the game: the scene's stays.
+        // Values that would divide by zero, never end a level or pay for buying: the scene's
+        // stays. Anything else is taken, however unusual.
         ReadCase{"rate_0_keeps_default", "Progression_Rate", "0", rate, "5"},
         ReadCase{"rate_unreadable_keeps_default", "Progression_Rate", "x", rate, "5"},
         ReadCase{"rate", "Progression_Rate", "3", rate, "3"},
@@ -109,9 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"difficulty_huge_keeps_default", "Game_Difficulty", "1e20", difficulty, "2.5"},
         ReadCase{"difficulty_not_a_number_keeps_default", "Game_Difficulty", "nan", difficulty,
                  "2.5"},
-        ReadCase{"difficulty_10", "Game_Difficulty", "10", difficulty, "10"},
+        ReadCase{"difficulty_5", "Game_Difficulty", "5", difficulty, "5"},
+        ReadCase{"difficulty_above_5_keeps_default", "Game_Difficulty", "5.5", difficulty, "2.5"},
+        ReadCase{"difficulty_inf_reads_as_0_and_keeps_default", "Game_Difficulty", "1e999",
+                 difficulty, "2.5"},
         ReadCase{"delay", "Get_button_delay", "3", delay, "3"},
-        ReadCase{"delay_huge_keeps_default", "Get_button_delay", "1e9", delay, "1.5"},
+        ReadCase{"delay_0", "Get_button_delay", "0", delay, "0"},
+        ReadCase{"delay_huge", "Get_button_delay", "1e9", delay, "1e+09"},
         ReadCase{"delay_negative_keeps_default", "Get_button_delay", "-2", delay, "1.5"},
         ReadCase{"unlock_cost_negative_keeps_default", "Random_Unlock_Cost", "-50", unlock, "300"},
         ReadCase{"unlock_cost_0", "Random_Unlock_Cost", "0", unlock, "0"},

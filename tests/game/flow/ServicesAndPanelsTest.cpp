@@ -80,15 +80,15 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelEarnings,
                                            EarnCase{"fifth_loss_income_3", false, 4, 3, 18}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(ServicesAndPanels, GoldChangesGoThroughTheStoreAndMayGoNegative) {
+TEST_F(ServicesAndPanels, GoldChangesGoThroughTheStoreAndStopAtZero) {
     memory.SetInt("LevelCounter", 1);
     memory.SetInt("GoldCounter", 200);
     LoadGame();
     Text* gold = scene.Find("Canvas/Gold")->GetComponent<Text>();
     EXPECT_EQ(gold->text, "200");
     UIManager::Instance->UpdateGoldText(true, -250);
-    EXPECT_EQ(memory.GetInt("GoldCounter", 0), -50);
-    EXPECT_EQ(gold->text, "-50");
+    EXPECT_EQ(memory.GetInt("GoldCounter", -1), 0);
+    EXPECT_EQ(gold->text, "0");
     Step(30);  // the punch ends where it began
     EXPECT_EQ(gold->transform()->localScale(), Vector3(1, 1, 1));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/level/GateRule.h"
+#include "game/level/LevelBounds.h"
 
 namespace hl {
 namespace {
@@ -25,11 +26,17 @@ TEST(GateRule, NamesAndCrowds) {
         {"Add_5_left", 1, 6, true, ""},
         {"Multiply_007", 2, 14, true, ""},
         {"Add_0", 5, 5, true, ""},
-        {"Multiply_0", 4, 0, true, ""},
+        {"Multiply_0", 4, 0, false, "out of range"},
         {"Multiply_1", 6, 6, true, ""},
         {"Divide_0", 5, 5, false, "divide the crowd by zero"},  // the crowd stays as it is
         {"Divide_0", 0, 0, false, "divide the crowd by zero"},
-        {"Multiply_999999999", 7, 1'000'000, true, ""},  // kept to what a crowd can hold
+        // Kept to what a crowd can hold, and past a level's range.
+        {"Multiply_999999999", 7, kMaxCrowd, false, "out of range"},
+        {"Multiply_10", 60, kMaxCrowd, true, ""},
+        {"Add_100", 450, kMaxCrowd, true, ""},
+        {"Add_101", 7, 108, false, "Add_n from 0 to 100"},
+        {"Divide_10", 7, 0, true, ""},
+        {"Divide_11", 7, 0, false, "Multiply_n and Divide_n take n from 1 to 10"},
         {"Multiply_-3", 7, kNone, false, "does not read"},
         {"Add_-3", 7, kNone, false, "does not read"},
         {"Multiply_+3", 7, kNone, false, "does not read"},

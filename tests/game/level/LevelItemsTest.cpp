@@ -131,6 +131,73 @@ TEST(LevelItems, SetPieceCountsAreCappedByTheirTemplatesPlaces) {
     EXPECT_NE(tooMany[0].message.find("'Landings'"), std::string::npos);
 }
 
+// Every number a level gives keeps the range of LevelBounds: a value just inside is taken, one
+// just outside (or absurd) is refused where it stands, and nowhere else.
+TEST(LevelItems, KeepsGateNumbersAndComponentValuesInRange) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* pointer;  // "" when the level must expand
+        const char* words;
+    } cases[] = {
+        {"\"Multiply_2\"", "\"Multiply_10\"", "", ""},
+        {"\"Multiply_2\"", "\"Divide_10\"", "", ""},
+        {"\"Multiply_2\"", "\"Add_0\"", "", ""},
+        {"\"Multiply_2\"", "\"Add_100\"", "", ""},
+        {"\"Multiply_2\"", "\"Multiply_11\"", "/items/0/gates/0",
+         "the gate 'Multiply_11' is out of range: Multiply_n and Divide_n take n from 1 to 10, "
+         "Add_n from 0 to 100"},
+        {"\"Multiply_2\"", "\"Multiply_1000000\"", "/items/0/gates/0", "out of range"},
+        {"\"Multiply_2\"", "\"Multiply_0\"", "/items/0/gates/0", "out of range"},
+        {"\"Multiply_2\"", "\"Divide_11\"", "/items/0/gates/0", "out of range"},
+        {"\"Multiply_2\"", "\"Add_101\"", "/items/0/gates/0", "out of range"},
+        {"\"enemySpeed\": 6", "\"enemySpawnRate\": 0.1, \"maxEnemyCount\": 120", "", ""},
+        {"\"enemySpeed\": 6", "\"maxEnemyCount\": 1e9", "/items/4/values/maxEnemyCount",
+         "expected a whole number from 1 to 120, got 1000000000.0"},
+        {"\"enemySpeed\": 6", "\"maxEnemyCount\": -1", "/items/4/values/maxEnemyCount",
+         "from 1 to 120"},
+        {"\"enemySpeed\": 6", "\"maxEnemyCount\": 7.5", "/items/4/values/maxEnemyCount",
+         "whole number"},
+        {"\"enemySpeed\": 6", "\"enemySpawnRate\": 0", "/items/4/values/enemySpawnRate",
+         "expected a number from 0.1 to 60, got 0"},
+        {"\"enemySpeed\": 6", "\"enemySpawnRate\": -1", "/items/4/values/enemySpawnRate",
+         "from 0.1 to 60"},
+        {"\"enemySpeed\": 6", "\"enemyLifeCount\": 0", "/items/4/values/enemyLifeCount",
+         "from 1 to 1000"},
+        {"\"enemySpeed\": 6", "\"bossPercent\": 151", "/items/4/values/bossPercent",
+         "from 0 to 150"},
+        {"\"enemySpeed\": 6", "\"enemySpeed\": \"fast\"", "/items/4/values/enemySpeed",
+         "expected a number from 0.5 to 30, got a string"},
+        {"\"maxDropCount\": 3", "\"maxDropCount\": 1001", "/items/6/maxDropCount",
+         "from 1 to 1000"},
+        // A prop's own values keep the same ranges as the set-piece's.
+        {"\"set\": {\"Spin\": {}}", "\"set\": {\"EnemyGroupSpawner\": {\"maxEnemyCount\": 100000}}",
+         "/items/3/set/EnemyGroupSpawner/maxEnemyCount", "from 1 to 60"},
+        {"\"set\": {\"Spin\": {}}",
+         "\"set\": {\"Truck.EnemyTruckController\": {\"spawnCount\": 0}}",
+         "/items/3/set/Truck.EnemyTruckController/spawnCount", "from 1 to 1000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = kLevel;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        DataErrors errors;
+        DataErrorLog log(errors);
+        LevelExpansion out;
+        const bool expanded = ExpandLevel(Parse(text), "t.json", out, log, {}, GameKinds());
+        if (!*c.pointer) {
+            EXPECT_TRUE(expanded && errors.empty()) << (errors.empty() ? "" : errors[0].ToString());
+            continue;
+        }
+        EXPECT_FALSE(expanded);
+        ASSERT_EQ(errors.size(), 1u) << errors[0].ToString();
+        EXPECT_EQ(errors[0].pointer, c.pointer);
+        EXPECT_NE(errors[0].message.find(c.words), std::string::npos) << errors[0].ToString();
+    }
+}
+
 TEST(LevelItems, NamesTheFileAndItemOfEveryFault) {
     test::ExpectLevelFaults(
         kLevel,

@@ -41,15 +41,15 @@ TEST_F(UIManagerTest, GoldOfZeroWritesTheBalanceBackAndRefreshesTheUpgradeButton
 TEST_F(UIManagerTest, AnimatedGoldPunchesTheCounterAndEndsAtItsSize) {
     StoreProgress(2, 200);
     LoadGame();
-    ui().UpdateGoldText(true, -250);
-    EXPECT_EQ(store->GetInt("GoldCounter", 0), -50);
-    EXPECT_EQ(TextAt("Canvas/Gold"), "-50");
+    ui().UpdateGoldText(true, -150);
+    EXPECT_EQ(store->GetInt("GoldCounter", 0), 50);
+    EXPECT_EQ(TextAt("Canvas/Gold"), "50");
     Step(3);
     EXPECT_NE(ScaleAt("Canvas/Gold"), 1.0f);
     ui().UpdateGoldText(true, 10);  // a second punch starts again from full size
     Step(20);
     EXPECT_FLOAT_EQ(ScaleAt("Canvas/Gold"), 1.0f);
-    EXPECT_EQ(TextAt("Canvas/Gold"), "-40");
+    EXPECT_EQ(TextAt("Canvas/Gold"), "60");
 }
 
 struct ToggleCase {

@@ -205,6 +205,7 @@ TEST_F(UpgradeControllerTest, UnexpectedStoredLevelsReadInsideThePriceList) {
     LoadLevelTwo(100);
     EXPECT_EQ(Price(0), "50");
     EXPECT_EQ(Price(2), "MAX");
+    EXPECT_EQ(Level(2), "20");
     upgrades().UpgradeButton(2);
     EXPECT_EQ(SaveStore::GetInt("GoldCounter"), 100);
 }
@@ -224,6 +225,7 @@ struct CostCase {
     const char* what;
     std::string manpower, earn, boss;
     bool replaced;
+    const char* why = "";  // the reason given when lists meant to be used are refused
 };
 
 void PrintTo(const CostCase& c, std::ostream* os) {
@@ -235,7 +237,10 @@ class RemoteCosts : public ::testing::TestWithParam<CostCase> {};
 TEST_P(RemoteCosts, ReplaceAllThreeListsOrNone) {
     const CostCase& c = GetParam();
     UpgradeController::Costs m = UpgradeController::kBuiltInCosts, e = m, b = m;
-    EXPECT_EQ(UpgradeController::ReadRemoteCosts(c.manpower, c.earn, c.boss, m, e, b), c.replaced);
+    std::string why;
+    EXPECT_EQ(UpgradeController::ReadRemoteCosts(c.manpower, c.earn, c.boss, m, e, b, &why),
+              c.replaced);
+    EXPECT_EQ(why, c.why);
     if (!c.replaced) {
         EXPECT_EQ(m, UpgradeController::kBuiltInCosts);
         EXPECT_EQ(e, UpgradeController::kBuiltInCosts);
@@ -257,11 +262,16 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"twenty_each", List(100, 20), List(200, 20), List(300, 20), true},
         CostCase{"manpower_single_number", "100", List(200, 19), List(300, 19), false},
         CostCase{"manpower_empty", "", List(200, 19), List(300, 19), false},
-        CostCase{"earn_too_short", List(100, 19), List(200, 18), List(300, 19), false},
-        CostCase{"boss_not_integer", List(100, 19), List(200, 19), List(300, 19, "3.5"), false},
-        CostCase{"manpower_word", List(100, 19, "free"), List(200, 19), List(300, 19), false},
-        CostCase{"empty_element", List(100, 19) + "**", List(200, 19), List(300, 19), false},
-        CostCase{"earn_negative_price", List(100, 19), List(200, 19, "-5"), List(300, 19), false},
+        CostCase{"earn_too_short", List(100, 19), List(200, 18), List(300, 19), false,
+                 "Earn_Upgrade_Prices has 18 prices, needs 19"},
+        CostCase{"boss_not_integer", List(100, 19), List(200, 19), List(300, 19, "3.5"), false,
+                 "Boss_Upgrade_Prices is not whole numbers separated by \"*\""},
+        CostCase{"manpower_word", List(100, 19, "free"), List(200, 19), List(300, 19), false,
+                 "Manpower_Upgrade_Prices is not whole numbers separated by \"*\""},
+        CostCase{"empty_element", List(100, 19) + "**", List(200, 19), List(300, 19), false,
+                 "Manpower_Upgrade_Prices is not whole numbers separated by \"*\""},
+        CostCase{"earn_negative_price", List(100, 19), List(200, 19, "-5"), List(300, 19), false,
+                 "Earn_Upgrade_Prices has a negative price"},
         CostCase{"negative_past_the_nineteenth_is_unread", List(100, 19) + "*-5", List(200, 19),
                  List(300, 19), true}));
 

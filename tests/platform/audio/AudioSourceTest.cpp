@@ -37,8 +37,11 @@ class AudioSourceTest : public test::SceneFixture {
 
     EventsLog log;
     NullAudioDevice device{[this](const std::string& clip, float volume) {
-        log.Write("audio", Json{{"clip", clip}, {"volume", volume}});
-    }};
+                               log.Write("audio", Json{{"clip", clip}, {"volume", volume}});
+                           },
+                           [this](const std::string& clip, float, const char* change) {
+                               log.Write("loop", Json{{"clip", clip}, {"change", change}});
+                           }};
     AudioLibrary clips;
 };
 
@@ -131,6 +134,45 @@ TEST_F(AudioSourceTest, EachClipKeepsItsVoiceLimitAndItsLeastInterval) {
     EXPECT_FALSE(limiter.Admit("win", 10.2, 0.5, 1, 1));
     EXPECT_TRUE(limiter.Admit("win", 0, 0.5, 1, 1));
     EXPECT_TRUE(limiter.Admit("win", 0, 0.5, 0, 0)) << "no limits: always";
+}
+
+TEST_F(AudioSourceTest, ALoopOutlivesItsSourceUntilStoppedAndIsNeverStartedTwice) {
+    const char* scene1 = R"({"objects": [{"name": "Music",
+        "components": {"AudioSource": {"clip": "win", "loop": true, "volume": 0.5}}}]})";
+    ASSERT_TRUE(Load(scene1));
+    auto source = [&] { return scene.Find("Music")->GetComponent<AudioSource>(); };
+    source()->mute = true;
+    source()->Play();
+    EXPECT_TRUE(device.loops().empty()) << "a muted source starts nothing";
+    source()->mute = false;
+    source()->Play();
+    source()->Play();
+    ASSERT_EQ(device.loops().size(), 1u);
+    EXPECT_EQ(device.loops().begin()->second.clip, "win");
+    EXPECT_FLOAT_EQ(device.loops().begin()->second.volume, 0.5f);
+    EXPECT_TRUE(device.plays().empty()) << "a loop is not a one-shot";
+
+    source()->Pause();
+    source()->Pause();
+    EXPECT_FALSE(source()->isPlaying());
+    // The next scene's source finds its clip looping, paused where it was.
+    scene.Clear();
+    ASSERT_TRUE(Load(scene1));
+    EXPECT_TRUE(Audio::IsLoopPaused("win"));
+    source()->Play();
+    source()->UnPause();
+    EXPECT_TRUE(source()->isPlaying());
+    source()->Stop();
+    source()->Stop();
+    EXPECT_FALSE(source()->isPlaying());
+    EXPECT_TRUE(device.loops().empty());
+    source()->Play();
+    EXPECT_EQ(device.loopsStarted(), 2);
+
+    std::vector<std::string> changes;
+    for (const std::string& line : log.Lines())
+        changes.push_back(Json::parse(line).value("change", ""));
+    EXPECT_EQ(changes, (std::vector<std::string>{"start", "pause", "resume", "stop", "start"}));
 }
 
 TEST_F(AudioSourceTest, TheHeadlessDeviceRemembersOnlyItsLatestPlays) {

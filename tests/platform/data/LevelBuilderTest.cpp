@@ -187,6 +187,10 @@ TEST(LevelBuilder, NamesTheFaultsOfTheTrackTheFinishAndThePlacing) {
             {"[30, {", "[-4, {", "/track/0", "length above 0"},
             {"[30, {", "[{\"corner\": \"left\"}, {", "/track/0", "must begin with a straight"},
             {"\"width\": 8,", "\"width\": 8, \"colour\": 1,", "/colour", "unknown key"},
+            {"\"width\": 8,", "\"width\": 1e308,", "/width",
+             "expected a width from 4 to 100, got 1e+308"},
+            {"\"width\": 8,", "\"width\": 3.5,", "/width", "from 4 to 100, got 3.5"},
+            {"\"width\": 8,", "\"width\": 100.5,", "/width", "from 4 to 100"},
             {"\"level\": \"L\"", "\"level\": \"L/M\"", "/level", "cannot contain '/'"},
         },
         PostKinds());

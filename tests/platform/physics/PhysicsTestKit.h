@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLayers.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -41,6 +42,7 @@ class PhysicsTest : public ::testing::TestWithParam<PhysicsWorld::Broadphase> {
     void SetUp() override {
         auto& r = TypeRegistry::Get();
         RegisterPlatformTypes(r);
+        RegisterGameLayers();  // the tests name the game's layers
         RegisterPhysicsTypes(r);
         r.Type<TriggerLog>("TriggerLog");
         Time::Reset();

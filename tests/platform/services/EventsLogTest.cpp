@@ -125,5 +125,24 @@ TEST_F(EventsLogTest, AnUnwritableFileIsReported) {
     EXPECT_NE(error.find("events: cannot write"), std::string::npos) << error;
 }
 
+// A full disk, as /dev/full is: the first line lost is said once with the file and the cause,
+// and the run's listeners still see every event.
+TEST_F(EventsLogTest, AFullDiskIsSaidOnceAndMarksTheLogIncomplete) {
+    std::string error;
+    std::unique_ptr<EventsLog> log = EventsLog::OpenFile("/dev/full", error);
+    ASSERT_TRUE(log) << error;
+    int seen = 0;
+    log->AddListener([&seen](const Json&) { ++seen; });
+    EXPECT_FALSE(log->WriteFailed());
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) log->Write("analytics", Json{{"kind", "level"}, {"n", i}});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(log->WriteFailed());
+    EXPECT_EQ(err,
+              "error: events: cannot write /dev/full: No space left on device; the events after "
+              "it are lost\n");
+    EXPECT_EQ(seen, 3);
+}
+
 }  // namespace
 }  // namespace hl

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/store/SaveFolderLock.h"
 #include "platform/store/SqliteStore.h"
@@ -158,12 +161,40 @@ TEST_F(StoreToolTest, FailedWriteExitsOne) {
               "{\"key\": \"GoldCounter\", \"type\": \"int\", \"value\": 5}\n");
 }
 
-TEST_F(StoreToolTest, DamagedStoreIsReportedAndReplaced) {
-    std::ofstream(dir / "save.db") << "garbage that is no database";
+TEST_F(StoreToolTest, DamagedStoreIsReportedAndReplacedOnlyWhenNoGameHasIt) {
+    const std::string garbage = "garbage that is no database";
+    std::ofstream(dir / "save.db") << garbage;
+    auto files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    {
+        // A game has the file open: moving it aside would lose what the game writes next.
+        std::string error;
+        auto game = SaveFolderLock::Acquire(dir.Path().string(), error);
+        ASSERT_TRUE(game) << error;
+        for (Result r : {Run({.action = "list"}), Run({.action = "get", .key = "A"})}) {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "store: " + (dir / "save.db").string() +
+                                 " is damaged (not a SQLite database); left where it is, as the "
+                                 "save folder " +
+                                 dir.Path().string() + " is in use by another game (process " +
+                                 std::to_string(getpid()) + ")\n");
+        }
+        EXPECT_EQ(files(), (std::vector<std::string>{"save.db", "save.lock"}));
+        std::ifstream in(dir / "save.db");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    }
     Result r = Run({.action = "list"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "{}\n");
     EXPECT_NE(r.err.find("is damaged"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("moved to"), std::string::npos) << r.err;
+    EXPECT_EQ(files().size(), 3u) << "save.db, save.lock and the damaged file beside them";
     EXPECT_EQ(Set("A", {.intValue = 1}).err, "");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Procedural animation of the two bodies, "Character" and "Zombie": a body is drawn as parts
-// (torso, head, arms, legs) each with its own transform, posed from the animator's state.
+// Bodies drawn as parts (torso, head, arms, legs), each with its own transform, posed from the
+// animator's state. The game registers how each of its body meshes is posed; the renderer asks
+// here.
 #include <string_view>
 #include <vector>
 
@@ -21,26 +22,37 @@ struct PoseFrom {
     float timeInState = 0;
 };
 
-// True for the meshes PoseBody animates.
-bool IsPosedBody(std::string_view bodyMesh);
-
-// Appends the parts of `bodyMesh` ("Character" or "Zombie") in the pose of `state` (the
-// animator's last trigger: "isRun", "isIdle", "isDie", "isThrow", "isShuriken", "isIdleFire",
-// "isFall", "isSwordDash", "isSuicide", "isShield"; unknown or empty reads as "isIdle") at
-// `timeInState` seconds since that trigger. Loops where the motion loops, holds the last pose
-// where it ends (a death stays down). Scale time by Animator.speed before calling.
-// Appends nothing for a mesh that is not a posed body.
-void PoseBody(std::string_view bodyMesh, std::string_view state, float timeInState,
-              std::vector<PartPose>& out, const PoseFrom* from = nullptr);
-
 // Seconds a change of state takes to fade in when PoseBody is given where it came from.
 inline constexpr float kPoseBlendSeconds = 0.15f;
 
+// How one body mesh is posed; each function is given the body mesh's name.
+struct BodyPoser {
+    // Appends the body's parts in the pose of `state` (the animator's last trigger) at
+    // `timeInState` seconds since that trigger.
+    void (*pose)(std::string_view bodyMesh, std::string_view state, float timeInState,
+                 std::vector<PartPose>& out, const PoseFrom* from);
+    // The motion, in body object space, of a thing rigidly attached at `pointInBody`.
+    Matrix4 (*carry)(std::string_view bodyMesh, std::string_view state, float timeInState,
+                     const Vector3& pointInBody, const PoseFrom* from);
+};
+
+// Poses `bodyMesh` with `poser` from now on; registering the name again replaces its poser.
+// At start-up, before anything is drawn.
+void RegisterPosedBody(std::string_view bodyMesh, BodyPoser poser);
+
+// True for the meshes PoseBody animates.
+bool IsPosedBody(std::string_view bodyMesh);
+
+// Appends the parts of `bodyMesh` in the pose of `state` at `timeInState` seconds since the
+// animator's trigger (time scaled by Animator.speed). Appends nothing for a mesh that is not a
+// posed body.
+void PoseBody(std::string_view bodyMesh, std::string_view state, float timeInState,
+              std::vector<PartPose>& out, const PoseFrom* from = nullptr);
+
 // The motion, in body object space, of a thing rigidly attached to the body at `pointInBody`
-// (a gun, a helmet, a bomb on the back): the right hand's near the grip where a gun or sword is
-// held, the head's above the neck, the torso's elsewhere. Identity at rest. Draw such a thing at
-// body * carry * inverse(body) * (its own world matrix), so that a gun stays in the hands and a
-// helmet on the head as the body moves and falls.
+// (a gun, a helmet, a bomb on the back); identity at rest and for a mesh that is not a posed
+// body. Draw such a thing at body * carry * inverse(body) * (its own world matrix), so that it
+// stays in the hands or on the head as the body moves and falls.
 Matrix4 BodyCarry(std::string_view bodyMesh, std::string_view state, float timeInState,
                   const Vector3& pointInBody, const PoseFrom* from = nullptr);
 

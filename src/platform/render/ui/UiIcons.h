@@ -1,11 +1,6 @@
 #pragma once
-// The game's pictures, drawn from shapes instead of image files: "coin" (or "coin_circle"),
-// "video" (a camera), "video_triangle" (or "play"), "padlock", "hand" (pointing up, for touch
-// hints), "weapon_0".."weapon_9" (pistol,
-// shotgun, launcher, uzi, lava gun, grenade, shuriken, flamer, kunai, sniper; "weapon3" works
-// too), "character_0".."character_5" (a member with the set's headgear). A "_silhouette" suffix
-// draws the picture in one flat colour. Each fits the largest centred square of its rectangle
-// and takes the image's colour as its main colour.
+// Pictures drawn from shapes instead of image files, looked up by an Image's sprite name. The
+// engine draws none of its own: a game registers sources of named pictures at start-up.
 #include <glm/glm.hpp>
 #include <string_view>
 
@@ -16,7 +11,19 @@ namespace hl {
 
 class UiDrawList;
 
-// False, drawing nothing, when the name is not one of the pictures.
+struct IconSource {
+    // True when the source draws the picture of that name.
+    bool (*has)(std::string_view name);
+    // Draws it into rect (not empty), its main colour the tint (not transparent).
+    void (*paint)(std::string_view name, const glm::mat3& toScreen, const ScreenRect& rect,
+                  const Color& tint, UiDrawList& out);
+};
+
+// Adds a source; the first registered that has a name draws it. Registering one again does
+// nothing.
+void RegisterIcons(IconSource source);
+
+// False, drawing nothing, when no source has the name.
 bool PaintIcon(std::string_view name, const glm::mat3& toScreen, const ScreenRect& rect,
                const Color& tint, UiDrawList& out);
 bool IsIcon(std::string_view name);

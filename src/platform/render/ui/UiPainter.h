@@ -6,7 +6,7 @@
 //
 // Looks that the UI model leaves open:
 //   Image with no picture   a plain rectangle; on a button, a rounded one with a darker lip
-//   Image pictures          the game's icons by name (UiIcons.h; a fill shows a silhouette
+//   Image pictures          registered icons by name (UiIcons.h; a fill shows a silhouette
 //                           filling up), else shapes: "circle" or "ring..." an ellipse,
 //                           "needle"/"arrow"/"triangle" a triangle pointing up, names with
 //                           "button" a rounded button with a lip, any other name a rounded tile

@@ -13,8 +13,10 @@
 
 extern "C" {
 // The stored entries as JSON ({"key": {"type": "int|real|text", "value": ...}}), malloc'd, or
-// null with `error` set; `notice` is set when a damaged store was put aside.
-char* hl_store_open(const char* folder, char* notice, int noticeSize, char* error, int errorSize);
+// null with `error` set; `notice` is set when a damaged store was put aside. With leaveDamage a
+// damaged store stays where it is: null, `error` naming the damage and *damaged 1.
+char* hl_store_open(const char* folder, char* notice, int noticeSize, char* error, int errorSize,
+                    int leaveDamage, int* damaged);
 // Empty on success, else why the write failed (malloc'd either way). kind: int, real, text or
 // delete.
 char* hl_store_write(const char* folder, const char* kind, const char* key, const char* value);
@@ -52,11 +54,26 @@ std::string ValueJson(const KeyValueStore::Entry& e) {
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& folder, std::string& notice,
                                                std::string& error) {
+    bool damaged = false;
+    return Open(folder, notice, error, true, damaged);
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::OpenLeavingDamage(const std::string& folder,
+                                                            std::string& notice, std::string& error,
+                                                            bool& damaged) {
+    return Open(folder, notice, error, false, damaged);
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& folder, std::string& notice,
+                                               std::string& error, bool moveDamageAside,
+                                               bool& damaged) {
     notice.clear();
     error.clear();
     char noticeBuf[512] = {0}, errorBuf[512] = {0};
-    char* text =
-        hl_store_open(folder.c_str(), noticeBuf, sizeof noticeBuf, errorBuf, sizeof errorBuf);
+    int isDamaged = 0;
+    char* text = hl_store_open(folder.c_str(), noticeBuf, sizeof noticeBuf, errorBuf,
+                               sizeof errorBuf, moveDamageAside ? 0 : 1, &isDamaged);
+    damaged = isDamaged != 0;
     notice = noticeBuf;
     if (!text) {
         error = errorBuf;

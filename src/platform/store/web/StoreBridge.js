@@ -22,7 +22,8 @@ mergeInto(LibraryManager.library, {
       return '';
     },
     nodeFile: function (folder) { return require('path').join(folder, 'save.json'); },
-    nodeOpen: function (folder) {
+    // leaveDamage: a damaged file stays where it is, and `damaged` says why.
+    nodeOpen: function (folder, leaveDamage) {
       var fs = require('fs'), file = HlStore.nodeFile(folder), notice = '';
       fs.mkdirSync(folder, { recursive: true });
       if (!fs.existsSync(file)) return { rows: {}, notice: '' };
@@ -30,6 +31,7 @@ mergeInto(LibraryManager.library, {
       try { rows = JSON.parse(text); } catch (e) { why = 'not JSON'; }
       if (!why) why = HlStore.valid(rows);
       if (!why) return { rows: rows, notice: '' };
+      if (leaveDamage) return { rows: null, notice: '', damaged: 'store: ' + file + ' is damaged (' + why + ')' };
       var aside = file + '.corrupt-' + HlStore.stamp();
       fs.renameSync(file, aside);
       notice = 'store: ' + file + ' is damaged (' + why + '); it is kept as ' + aside +
@@ -140,7 +142,7 @@ mergeInto(LibraryManager.library, {
   },
 
   hl_store_open__deps: ['$HlStore', 'malloc'],
-  hl_store_open: function (folderPtr, notice, noticeSize, error, errorSize) {
+  hl_store_open: function (folderPtr, notice, noticeSize, error, errorSize, leaveDamage, damaged) {
     var folder = UTF8ToString(folderPtr);
     var done = function (result) {
       stringToUTF8(result.notice, notice, noticeSize);
@@ -154,11 +156,17 @@ mergeInto(LibraryManager.library, {
     };
     if (ENVIRONMENT_IS_NODE) {
       try {
-        var r = HlStore.nodeOpen(folder);
+        var r = HlStore.nodeOpen(folder, leaveDamage);
+        if (r.damaged) {
+          stringToUTF8(r.damaged, error, errorSize);
+          HEAP32[damaged >> 2] = 1;
+          return 0;
+        }
         HlStore.dbs[folder] = r.rows;
         return done(r);
       } catch (e) { return failed(e); }
     }
+    // A page is the only reader of its origin's database: it always puts damage aside.
     if (!globalThis.indexedDB) return failed(new Error('this browser has no IndexedDB'));
     return Asyncify.handleAsync(function () {
       return HlStore.browserOpen(folder).then(done, failed);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/art/GameArt.h"
 #include "platform/render/art/MeshLibrary.h"
 #include "platform/render/gl/Frustum.h"
 #include "platform/render/gl/MeshLod.h"
@@ -8,6 +9,7 @@ namespace hl {
 namespace {
 
 TEST(MeshLodTest, StandInsAreLighterAndKeepTheShape) {
+    RegisterGameArt();
     int lighter = 0;
     for (std::string_view name : MeshLibrary::Names()) {
         SCOPED_TRACE(std::string(name));

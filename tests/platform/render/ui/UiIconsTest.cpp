@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <set>
-#include <sstream>
-#include <string>
+#include <string_view>
 
 #include "platform/render/ui/UiDrawList.h"
 #include "platform/render/ui/UiIcons.h"
@@ -14,68 +9,43 @@
 namespace hl::uitest {
 namespace {
 
-// Every picture name the data files give an image.
-std::set<std::string> SpritesInData() {
-    std::set<std::string> names;
-    const std::regex sprite("\"sprite\"\\s*:\\s*\"([^\"]+)\"");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(
-             std::string(HORDELINE_SOURCE_DIR) + "/data")) {
-        if (entry.path().extension() != ".json") continue;
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string s = text.str();
-        for (auto it = std::sregex_iterator(s.begin(), s.end(), sprite);
-             it != std::sregex_iterator(); ++it)
-            names.insert((*it)[1]);
-    }
-    return names;
+bool HasDot(std::string_view name) {
+    return name == "dot";
+}
+bool HasDotOrBar(std::string_view name) {
+    return name == "dot" || name == "bar";
+}
+void PaintDot(std::string_view, const glm::mat3& xf, const ScreenRect& r, const Color& tint,
+              UiDrawList& out) {
+    out.Shape(xf, r.center(), {1, 1}, 0, UiShade::Ellipse, tint);
+}
+void PaintBar(std::string_view, const glm::mat3& xf, const ScreenRect& r, const Color& tint,
+              UiDrawList& out) {
+    out.Shape(xf, r.center(), {4, 1}, 0, UiShade::Box, tint);
+    out.Shape(xf, r.center(), {4, 1}, 0, UiShade::Box, tint);
 }
 
-TEST(UiIcons, EveryGamePictureDrawsInsideItsSquare) {
-    std::set<std::string> names = SpritesInData();
-    for (int i = 0; i < 10; ++i) names.insert("weapon_" + std::to_string(i));
-    for (int i = 0; i < 6; ++i) names.insert("character_" + std::to_string(i));
-    int icons = 0;
-    for (const std::string& name : names) {
-        if (!IsIcon(name)) continue;  // shapes drawn by the painter (buttons, tiles)
-        SCOPED_TRACE(name);
-        ++icons;
-        UiDrawList list;
-        // A wide box: the icon keeps to the centred square.
-        const ScreenRect r{{100, 200}, {300, 100}};
-        ASSERT_TRUE(PaintIcon(name, glm::mat3(1.0f), r, {0.5f, 0.5f, 0.5f, 1}, list));
-        ASSERT_FALSE(list.empty());
-        for (const UiVertex& v : list.vertices()) {
-            EXPECT_GE(v.x, 200 - 1.5f);
-            EXPECT_LE(v.x, 300 + 1.5f);
-            EXPECT_GE(v.y, 200 - 1.5f);
-            EXPECT_LE(v.y, 300 + 1.5f);
-        }
-    }
-    EXPECT_GE(icons, 19);
-    EXPECT_FALSE(IsIcon("weapon_10"));
-    EXPECT_FALSE(IsIcon("weapon_"));
-    EXPECT_FALSE(IsIcon("_silhouette"));
-    EXPECT_FALSE(IsIcon(""));
-}
+TEST(UiIcons, TheFirstRegisteredSourceThatHasANameDrawsIt) {
+    EXPECT_FALSE(IsIcon("dot"));
+    UiDrawList none;
+    EXPECT_FALSE(PaintIcon("dot", glm::mat3(1.0f), {{0, 0}, {10, 10}}, {1, 1, 1, 1}, none));
+    EXPECT_TRUE(none.empty());
 
-TEST(UiIcons, ASilhouetteIsThePictureInOneFlatColour) {
-    const ScreenRect r{{0, 0}, {100, 100}};
-    const Color tint{0.2f, 0.3f, 0.4f, 1};
-    UiDrawList full, flat;
-    ASSERT_TRUE(PaintIcon("weapon_7", glm::mat3(1.0f), r, tint, full));
-    ASSERT_TRUE(PaintIcon("weapon7_silhouette", glm::mat3(1.0f), r, tint, flat));
-    ASSERT_EQ(flat.vertices().size(), full.vertices().size());  // the same shapes
-    bool coloured = false;
-    for (size_t i = 0; i < flat.vertices().size(); ++i) {
-        const UiVertex& f = flat.vertices()[i];
-        EXPECT_EQ(f.x, full.vertices()[i].x);
-        EXPECT_EQ(f.color[0], 51);
-        EXPECT_EQ(f.color[2], 102);
-        coloured |= full.vertices()[i].color[0] != 51;
-    }
-    EXPECT_TRUE(coloured);  // the flamer's red tank and orange flame
+    RegisterIcons({HasDot, PaintDot});
+    RegisterIcons({HasDotOrBar, PaintBar});
+    RegisterIcons({HasDot, PaintDot});  // again: still one source
+    EXPECT_TRUE(IsIcon("dot"));
+    EXPECT_TRUE(IsIcon("bar"));
+    EXPECT_FALSE(IsIcon("ring"));
+    UiDrawList dot, bar, empty, clear;
+    ASSERT_TRUE(PaintIcon("dot", glm::mat3(1.0f), {{0, 0}, {10, 10}}, {1, 1, 1, 1}, dot));
+    ASSERT_TRUE(PaintIcon("bar", glm::mat3(1.0f), {{0, 0}, {10, 10}}, {1, 1, 1, 1}, bar));
+    EXPECT_EQ(bar.vertices().size(), 2 * dot.vertices().size());  // dot from the first source
+    // Known but nothing to draw: an empty rectangle or a transparent tint.
+    EXPECT_TRUE(PaintIcon("dot", glm::mat3(1.0f), {{0, 0}, {0, 10}}, {1, 1, 1, 1}, empty));
+    EXPECT_TRUE(PaintIcon("dot", glm::mat3(1.0f), {{0, 0}, {10, 10}}, {1, 1, 1, 0}, clear));
+    EXPECT_TRUE(empty.empty());
+    EXPECT_TRUE(clear.empty());
 }
 
 TEST(UiDrawList, AClipCutsShapesAndKeepsTheirShading) {

@@ -1,4 +1,4 @@
-#include "platform/render/art/GunMeshes.h"
+#include "game/art/GunMeshes.h"
 
 #include <cmath>
 

@@ -9,10 +9,13 @@
 #include <set>
 #include <string>
 
+#include "GameArtFixture.h"
 #include "platform/render/art/MeshLibrary.h"
 
 namespace hl {
 namespace {
+
+using CharacterSets = test::GameArtTest;
 
 nlohmann::json Read(const char* relative) {
     std::ifstream in(std::filesystem::path(HORDELINE_SOURCE_DIR) / relative);
@@ -25,7 +28,7 @@ const nlohmann::json* Template(const nlohmann::json& file, const std::string& na
     return nullptr;
 }
 
-TEST(CharacterSets, SixSetsInTheSceneEachWithItsOwnColourAndHeadgear) {
+TEST_F(CharacterSets, SixSetsInTheSceneEachWithItsOwnColourAndHeadgear) {
     const nlohmann::json scene = Read("data/scenes/game.json");
     const nlohmann::json characters = Read("data/templates/characters.json");
     // The scene's list of sets, wherever the crowd carrier keeps it.

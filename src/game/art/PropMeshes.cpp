@@ -1,4 +1,4 @@
-#include "platform/render/art/PropMeshes.h"
+#include "game/art/PropMeshes.h"
 
 #include <cmath>
 

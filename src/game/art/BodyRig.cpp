@@ -1,4 +1,4 @@
-#include "platform/render/art/BodyRig.h"
+#include "game/art/BodyRig.h"
 
 namespace hl {
 namespace {

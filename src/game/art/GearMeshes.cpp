@@ -1,4 +1,4 @@
-#include "platform/render/art/GearMeshes.h"
+#include "game/art/GearMeshes.h"
 
 #include <cmath>
 
