@@ -50,6 +50,7 @@ void Component::StopRoutine(RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() {
+    if (routines_.empty()) return;  // most components: leave their memory untouched
     // Stopping may run code that starts routines; the list keeps its room for the next show.
     std::vector<std::shared_ptr<detail::RoutineState>> list;
     list.swap(routines_);

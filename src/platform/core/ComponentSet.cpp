@@ -11,7 +11,7 @@ void ComponentSet::Join(Component& c) {
     if (f.listed || f.joined) return;
     f.joined = true;
     f.joinedAt = static_cast<uint32_t>(joined_.size());
-    joined_.push_back(&c);
+    joined_.push_back({c.attachOrder_, &c});
 }
 
 void ComponentSet::Leave(Component& c) {
@@ -29,9 +29,9 @@ void ComponentSet::Leave(Component& c) {
         // The last one waiting takes its place: many made and gone within a frame cost each
         // the same.
         f.joined = false;
-        Component* last = joined_.back();
+        const Entry last = joined_.back();
         joined_[f.joinedAt] = last;
-        last->inSet_[kind_].joinedAt = f.joinedAt;
+        last.component->inSet_[kind_].joinedAt = f.joinedAt;
         joined_.pop_back();
     }
 }
@@ -43,22 +43,22 @@ bool ComponentSet::Contains(const Component& c) const {
 
 void ComponentSet::Settle() {
     if (visits_ > 0 || (joined_.empty() && holes_ * 4 <= listed_.size())) return;
-    std::sort(joined_.begin(), joined_.end(), [](const Component* a, const Component* b) {
-        return a->attachOrder_ < b->attachOrder_;
-    });
+    auto earlier = [](const Entry& a, const Entry& b) { return a.order < b.order; };
+    if (!std::is_sorted(joined_.begin(), joined_.end(), earlier))
+        std::sort(joined_.begin(), joined_.end(), earlier);
     merged_.clear();
     merged_.reserve(listed_.size() - holes_ + joined_.size());
     size_t j = 0;
     auto takeJoined = [&] {
-        Component* c = joined_[j++];
-        Component::SetFlags& f = c->inSet_[kind_];
+        const Entry& e = joined_[j++];
+        Component::SetFlags& f = e.component->inSet_[kind_];
         f.joined = false;
         f.listed = true;
-        merged_.push_back({c->attachOrder_, c});
+        merged_.push_back(e);
     };
     for (const Entry& e : listed_) {
         if (!e.component) continue;
-        while (j < joined_.size() && joined_[j]->attachOrder_ < e.order) takeJoined();
+        while (j < joined_.size() && joined_[j].order < e.order) takeJoined();
         merged_.push_back(e);
     }
     while (j < joined_.size()) takeJoined();
@@ -70,7 +70,7 @@ void ComponentSet::Settle() {
 void ComponentSet::Clear() {
     for (const Entry& e : listed_)
         if (e.component) e.component->inSet_[kind_].listed = false;
-    for (Component* c : joined_) c->inSet_[kind_].joined = false;
+    for (const Entry& e : joined_) e.component->inSet_[kind_].joined = false;
     listed_.clear();
     joined_.clear();
     holes_ = 0;

@@ -29,8 +29,6 @@ class ComponentSet {
     void Settle();
     // In order, holes (null) included; settle first to see those that joined since.
     const std::vector<Entry>& entries() const { return listed_; }
-    // Joined since the last settling, in no order.
-    const std::vector<Component*>& joining() const { return joined_; }
     size_t size() const { return listed_.size() - holes_ + joined_.size(); }
     void Clear();
 
@@ -50,7 +48,9 @@ class ComponentSet {
     Kind kind_;
     std::vector<Entry> listed_;  // sorted by order
     std::vector<Entry> merged_;  // scratch of Settle
-    std::vector<Component*> joined_;
+    // Joined since the last settling, with their order beside them: sorting them reads no
+    // component, and those joined in order (the usual case) need no sort.
+    std::vector<Entry> joined_;
     size_t holes_ = 0;
     int visits_ = 0;
 };
