@@ -11,7 +11,10 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/EventSystem.h"
 
 namespace hl {
@@ -68,13 +71,24 @@ void AutoplaySteering::Refresh(const Scene& scene) {
             if (DoorSystem* group = go.GetComponent<DoorSystem>()) groups_.emplace_back(group);
         });
         framesToRefresh_ = 0;
+        hazards_.clear();
+        seenColliders_ = 0;
     }
     if (--framesToRefresh_ > 0) return;
     framesToRefresh_ = kRefreshFrames;
-    hazards_.clear();
-    scene.ForEachObject([&](GameObject& go) {
-        if (IsHazard(go)) hazards_.emplace_back(&go);
-    });
+    // A hazard only counts with a live collider, and the hazards' tags are set before their
+    // colliders are attached: the colliders attached since the last look bring the new ones,
+    // and those destroyed meanwhile leave. The cost follows what changed, not the scene's size.
+    std::erase_if(hazards_, [](const ObjectRef<GameObject>& ref) { return !ref.get(); });
+    const uint64_t after = seenColliders_;
+    auto look = [&](Collider& c) {
+        seenColliders_ = std::max(seenColliders_, c.attachOrder());
+        GameObject& go = *c.gameObject();
+        if (IsHazard(go) && go.GetComponent<Collider>() == &c) hazards_.emplace_back(&go);
+    };
+    scene.ForEachOfTypeAttachedAfter<BoxCollider>(after, look);
+    scene.ForEachOfTypeAttachedAfter<SphereCollider>(after, look);
+    scene.ForEachOfTypeAttachedAfter<CapsuleCollider>(after, look);
 }
 
 float AutoplaySteering::Target(const Scene& scene, const CharacterParent& crowd) {
@@ -117,7 +131,11 @@ float AutoplaySteering::Target(const Scene& scene, const CharacterParent& crowd)
     if (const Transform* l = crowd.leftEdgeT.get()) left = l->localPosition().x;
     if (const Transform* r = crowd.rightEdgeT.get()) right = r->localPosition().x;
     if (left > right) std::swap(left, right);
-    std::vector<std::pair<float, float>> blocked;
+    struct Blocked {
+        float first, second;  // the lane's edges
+        const GameObject* by;
+    };
+    std::vector<Blocked> blocked;
     for (const ObjectRef<GameObject>& ref : hazards_) {
         const GameObject* h = ref.get();
         if (!h || !h->activeInHierarchy() || !HasLiveCollider(*h)) continue;
@@ -125,7 +143,7 @@ float AutoplaySteering::Target(const Scene& scene, const CharacterParent& crowd)
         const float half = HalfWidth(*h);
         if (p.z + half < z0 - 1 || p.z - half > z0 + kLookAhead) continue;
         const float reach = half + spread + kClearance;
-        blocked.emplace_back(p.x - reach, p.x + reach);
+        blocked.push_back({p.x - reach, p.x + reach, h});
     }
     if (blocked.empty()) return std::clamp(target, left, right);
     auto free = [&](float x) {
@@ -133,7 +151,10 @@ float AutoplaySteering::Target(const Scene& scene, const CharacterParent& crowd)
                             [x](const auto& b) { return x > b.first && x < b.second; });
     };
     if (free(target)) return std::clamp(target, left, right);
-    // The free lane nearest to where the gate wants the crowd.
+    // The free lane nearest to where the gate wants the crowd; of two as near, the one of the
+    // hazard first in the scene's hierarchy.
+    std::sort(blocked.begin(), blocked.end(),
+              [](const Blocked& a, const Blocked& b) { return Scene::WalkedBefore(*a.by, *b.by); });
     float best = target;
     float bestCost = 1e30f;
     for (const auto& b : blocked) {

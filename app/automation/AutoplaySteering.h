@@ -3,6 +3,7 @@
 // leaves it largest, and around the hazards ahead that kill members (obstacles, metal balls,
 // fire), within the track's edges. It steers as a player does: a finger held on the screen and
 // dragged, through the scene's event system and the touch panel.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -33,7 +34,10 @@ class AutoplaySteering {
     Vector2 finger_{0, 0};  // [px] where the queued events leave it
 
     std::vector<ObjectRef<DoorSystem>> groups_;
+    // Every hazard with a collider, shown or not, found among the colliders attached since the
+    // last look (attachOrder up to seenColliders_).
     std::vector<ObjectRef<GameObject>> hazards_;
+    uint64_t seenColliders_ = 0;
     const void* level_ = nullptr;  // the level the lists were made for
     bool listed_ = false;
     int framesToRefresh_ = 0;

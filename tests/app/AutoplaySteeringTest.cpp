@@ -62,6 +62,30 @@ TEST_F(AutoplaySteeringTest, HeadsForTheBestGateAndAroundAHazardInItsLane) {
     EXPECT_FLOAT_EQ(steering.Target(scene, *crowd), -3);
 }
 
+TEST_F(AutoplaySteeringTest, SeesHazardsShownMadeAndDestroyedSinceItLastLooked) {
+    ASSERT_TRUE(Load(kTrack));
+    Step();
+    CharacterParent* crowd = CharacterParent::instance.get();
+    ASSERT_NE(crowd, nullptr);
+    crowd->characterCount = 10;
+    AutoplaySteering steering;
+    GameObject* wall = scene.Find("Wall");
+    wall->SetActive(false);
+    EXPECT_FLOAT_EQ(steering.Target(scene, *crowd), 3);
+    // Hidden when it looked, shown now: dodged at once.
+    wall->SetActive(true);
+    EXPECT_LT(steering.Target(scene, *crowd), 2);
+
+    // A copy made after the look stands in for the destroyed wall once hazards are looked up
+    // again; with both gone the lane is free.
+    GameObject* copy = scene.Instantiate(*wall);
+    scene.DestroyImmediate(wall);
+    for (int i = 0; i < 10; ++i) steering.Target(scene, *crowd);
+    EXPECT_LT(steering.Target(scene, *crowd), 2);
+    scene.DestroyImmediate(copy);
+    EXPECT_FLOAT_EQ(steering.Target(scene, *crowd), 3);
+}
+
 TEST_F(AutoplaySteeringTest, SteersWithAFingerOnTheTouchPanelAsAPlayerDoes) {
     for (const bool panel : {true, false}) {
         SCOPED_TRACE(panel ? "with the touch panel" : "without it");

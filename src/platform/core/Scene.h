@@ -13,6 +13,8 @@
 // Rendering and present are the host's, after Step (app/Frame.h shows the whole frame).
 // Engine services that need a per-scene state (physics world, tweens, navigation, UI events) are
 // SceneSystems: created on first use with scene.System<T>(), called in every phase.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,6 +91,10 @@ class Scene {
     // ForEachEnabled's lists are.
     template <class T, class F>
     void ForEachOfType(F&& fn) const;
+    // Those of ForEachOfType attached after the component whose attachOrder is `after`: a
+    // caller that remembers how far it looked visits only what came since.
+    template <class T, class F>
+    void ForEachOfTypeAttachedAfter(uint64_t after, F&& fn) const;
     size_t objectCount() const { return owned_.size(); }
 
     // While loading, activation is held back so that every object exists before any Awake.
@@ -199,19 +205,27 @@ namespace detail {
 // those of the entries a few places ahead are asked for while the current one is visited,
 // each stage reading a pointer that the stage before brought in.
 template <class T, class F>
-void VisitSet(ComponentSet& set, F&& fn) {
+void VisitSet(ComponentSet& set, F&& fn, uint64_t after = 0) {
     constexpr size_t kAhead = 6;
     set.Settle();
     ComponentSet::Visit visit(set);
     const std::vector<ComponentSet::Entry>& entries = set.entries();
     const size_t n = entries.size();
+    size_t first = 0;
+    if (after > 0)
+        first =
+            static_cast<size_t>(std::upper_bound(entries.begin(), entries.end(), after,
+                                                 [](uint64_t order, const ComponentSet::Entry& e) {
+                                                     return order < e.order;
+                                                 }) -
+                                entries.begin());
     auto prefetch = [](const void* p) {
         const char* b = static_cast<const char*>(p);
         __builtin_prefetch(b);
         __builtin_prefetch(b + 64);
         __builtin_prefetch(b + 128);
     };
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = first; i < n; ++i) {
         if (i + 3 * kAhead < n)
             if (const Component* c = entries[i + 3 * kAhead].component) prefetch(c);
         if (i + 2 * kAhead < n)
@@ -233,6 +247,11 @@ void Scene::ForEachEnabled(F&& fn) const {
 template <class T, class F>
 void Scene::ForEachOfType(F&& fn) const {
     if (ComponentSet* set = TypeSet(typeid(T))) detail::VisitSet<T>(*set, fn);
+}
+
+template <class T, class F>
+void Scene::ForEachOfTypeAttachedAfter(uint64_t after, F&& fn) const {
+    if (ComponentSet* set = TypeSet(typeid(T))) detail::VisitSet<T>(*set, fn, after);
 }
 
 template <class T>

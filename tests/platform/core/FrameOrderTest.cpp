@@ -136,6 +136,13 @@ TEST_F(FrameOrderTest, EnabledListsHoldWhatIsShownInOrderAndAreKeptFromTheirFirs
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"b"}));
     EXPECT_EQ(visited(), (std::vector<std::string>{"b", "child"}));
+
+    // Of every one, those attached after a given one.
+    AddRecorder(scene.CreateGameObject("d"), "d");
+    std::vector<std::string> since;
+    scene.ForEachOfTypeAttachedAfter<Recorder>(recorders[2]->attachOrder(),
+                                               [&](Recorder& r) { since.push_back(r.label); });
+    EXPECT_EQ(since, (std::vector<std::string>{"child", "d"}));
 }
 
 TEST_F(FrameOrderTest, WalkedBeforeFollowsTheSceneWalkAfterMovesAndReordering) {
