@@ -58,6 +58,11 @@ void RoutineScheduler::Run(uint64_t frame) {
     // already, the due timed ones are sorted in.
     candidates_.clear();
     candidates_.swap(everyFrame_);
+    // Room for every routine there is, in both lists (they trade places each frame): the
+    // number due at once varies, and its peaks would otherwise allocate in the middle of play.
+    const size_t all = candidates_.size() + gameTime_.size() + realTime_.size();
+    candidates_.reserve(all);
+    everyFrame_.reserve(all);
     const auto sortedEnd = static_cast<std::ptrdiff_t>(candidates_.size());
     TakeDue(gameTime_, Time::timeD, candidates_);
     TakeDue(realTime_, Time::unscaledTimeD, candidates_);

@@ -7,6 +7,16 @@
 
 namespace hl {
 
+namespace {
+// Most paths have this many corners at most; the room is taken with the agent, so that a
+// pooled one planning its first path in the middle of play allocates nothing.
+constexpr size_t kUsualCorners = 4;
+}  // namespace
+
+NavMeshAgent::NavMeshAgent() {
+    state_.corners.reserve(kUsualCorners);
+}
+
 NavWorld* NavMeshAgent::World() const {
     GameObject* go = gameObject();
     return go && go->scene() ? &go->scene()->System<NavWorld>() : nullptr;

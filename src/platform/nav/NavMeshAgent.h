@@ -16,6 +16,8 @@ class NavWorld;
 
 class NavMeshAgent final : public Component {
   public:
+    NavMeshAgent();
+
     float speed = 3.5f;          // top speed along the path [wu/s]
     float angularSpeed = 120;    // turn rate of the transform towards the motion [deg/s]
     float acceleration = 8;      // change of velocity [wu/s^2]

@@ -17,6 +17,9 @@ constexpr float kReplanAfter = 0.5f;
 constexpr int kSeparationIterations = 3;
 // Agents whose heights differ more than this are on different floors.
 constexpr float kSeparationHeight = 1.0f;
+// Overlapping neighbours of an agent in a packed crowd, each pair counted once: six around it
+// when packed evenly, a few more when pressed.
+constexpr size_t kPairsPerAgent = 4;
 
 float Length2D(const Vector3& v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -59,13 +62,13 @@ void NavSteering::Plan(const NavMesh& mesh, const Vector3& extents, NavMeshAgent
     if (mesh.StraightLine(st.at, target)) {
         st.corners.push_back(target.position);
     } else {
-        std::vector<Vector3> corners;
-        status = mesh.Corners(st.at, target, corners);
+        // Straight into the agent's own list, whose room is kept from path to path.
+        status = mesh.Corners(st.at, target, st.corners);
         if (status == NavPathStatus::Invalid) {
             Refuse(a);
             return;
         }
-        st.corners.assign(corners.begin() + (corners.size() > 1 ? 1 : 0), corners.end());
+        if (st.corners.size() > 1) st.corners.erase(st.corners.begin());
     }
     a.hasPath = true;
     a.pathStatus = status;
@@ -173,6 +176,11 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
     const size_t n = agents.size();
     push_.assign(n, Vector3(0, 0, 0));
     radius_.resize(n);
+    // Room for a packed crowd's overlaps, taken as the crowd grows rather than at the first
+    // overlaps, which may come in the middle of steady play.
+    scratch_.reserve(n);
+    weight_.reserve(n);
+    pairs_.reserve(n * kPairsPerAgent);
     float maxRadius = 0;
     for (size_t i = 0; i < n; ++i) {
         radius_[i] = active_[i] ? agents[i]->radius : 0;
