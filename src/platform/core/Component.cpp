@@ -38,9 +38,11 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     state->handle = h;
     state->owner = this;
     state->scene = go_->scene();
+    if (!routines_)
+        routines_ = std::make_unique<std::vector<std::shared_ptr<detail::RoutineState>>>();
     // Drop finished routines so a component that starts many keeps a short list.
-    std::erase_if(routines_, [](const auto& s) { return s->finished; });
-    routines_.push_back(state);
+    std::erase_if(*routines_, [](const auto& s) { return s->finished; });
+    routines_->push_back(state);
     go_->scene()->StartRoutineState(state);
     return RoutineHandle(state);
 }
@@ -50,13 +52,13 @@ void Component::StopRoutine(RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() {
-    if (routines_.empty()) return;  // most components: leave their memory untouched
+    if (!routines_ || routines_->empty()) return;
     // Stopping may run code that starts routines; the list keeps its room for the next show.
     std::vector<std::shared_ptr<detail::RoutineState>> list;
-    list.swap(routines_);
+    list.swap(*routines_);
     for (auto& s : list) RoutineHandle(s).Stop();
     list.clear();
-    if (routines_.empty()) routines_.swap(list);
+    if (routines_->empty()) routines_->swap(list);
 }
 
 void Component::Invoke(std::function<void()> fn, float delay) {

@@ -75,13 +75,11 @@ class Component : public Object {
     static inline uint64_t nextAttachOrder_ = 1;
     static uint64_t NextAttachOrder() { return nextAttachOrder_; }
     uint64_t attachOrder_ = 0;
-    struct SetFlags {
-        bool listed = false;    // sorted into a ComponentSet
-        bool joined = false;    // waiting to be sorted in
-        uint32_t joinedAt = 0;  // its place among those waiting, while joined
-    };
-    SetFlags inSet_[3];  // by ComponentSet::Kind
-    std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+    // Made with its first routine and kept from then on: most components never start one,
+    // and every component is the smaller for it.
+    std::unique_ptr<std::vector<std::shared_ptr<detail::RoutineState>>> routines_;
+    // Where it is in the ComponentSet of each kind (by ComponentSet::Kind): kept by the set.
+    uint32_t inSet_[3] = {};
 };
 
 }  // namespace hl

@@ -6,39 +6,42 @@
 
 namespace hl {
 
+// A component's place in a set of each kind, kept on the component: out of it, sorted in, or
+// the i-th of those waiting (i + 1).
+namespace {
+constexpr uint32_t kOut = 0;
+constexpr uint32_t kListed = ~0u;
+}  // namespace
+
 void ComponentSet::Join(Component& c) {
-    Component::SetFlags& f = c.inSet_[kind_];
-    if (f.listed || f.joined) return;
-    f.joined = true;
-    f.joinedAt = static_cast<uint32_t>(joined_.size());
+    uint32_t& place = c.inSet_[kind_];
+    if (place != kOut) return;
+    place = static_cast<uint32_t>(joined_.size()) + 1;
     joined_.push_back({c.attachOrder_, &c});
 }
 
 void ComponentSet::Leave(Component& c) {
-    Component::SetFlags& f = c.inSet_[kind_];
-    if (f.listed) {
-        f.listed = false;
+    uint32_t& place = c.inSet_[kind_];
+    if (place == kListed) {
         auto it = std::lower_bound(listed_.begin(), listed_.end(), c.attachOrder_,
                                    [](const Entry& e, uint64_t order) { return e.order < order; });
         if (it != listed_.end() && it->component == &c) {
             it->component = nullptr;
             ++holes_;
         }
-    }
-    if (f.joined) {
+    } else if (place != kOut) {
         // The last one waiting takes its place: many made and gone within a frame cost each
         // the same.
-        f.joined = false;
         const Entry last = joined_.back();
-        joined_[f.joinedAt] = last;
-        last.component->inSet_[kind_].joinedAt = f.joinedAt;
+        joined_[place - 1] = last;
+        last.component->inSet_[kind_] = place;
         joined_.pop_back();
     }
+    place = kOut;
 }
 
 bool ComponentSet::Contains(const Component& c) const {
-    const Component::SetFlags& f = c.inSet_[kind_];
-    return f.listed || f.joined;
+    return c.inSet_[kind_] != kOut;
 }
 
 void ComponentSet::Settle() {
@@ -51,9 +54,7 @@ void ComponentSet::Settle() {
     size_t j = 0;
     auto takeJoined = [&] {
         const Entry& e = joined_[j++];
-        Component::SetFlags& f = e.component->inSet_[kind_];
-        f.joined = false;
-        f.listed = true;
+        e.component->inSet_[kind_] = kListed;
         merged_.push_back(e);
     };
     for (const Entry& e : listed_) {
@@ -69,8 +70,8 @@ void ComponentSet::Settle() {
 
 void ComponentSet::Clear() {
     for (const Entry& e : listed_)
-        if (e.component) e.component->inSet_[kind_].listed = false;
-    for (const Entry& e : joined_) e.component->inSet_[kind_].joined = false;
+        if (e.component) e.component->inSet_[kind_] = kOut;
+    for (const Entry& e : joined_) e.component->inSet_[kind_] = kOut;
     listed_.clear();
     joined_.clear();
     holes_ = 0;

@@ -16,7 +16,10 @@ GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_
     t->go_ = this;
     t->transform_ = t.get();
     t->attachOrder_ = Component::nextAttachOrder_++;
-    t->type_ = detail::TypeInfoFor(typeid(Transform));
+    // Looked up once it is registered: the registry's lookup compares type names.
+    static const TypeInfo* transformType = nullptr;
+    if (!transformType) transformType = detail::TypeInfoFor(typeid(Transform));
+    t->type_ = transformType;
     t->wantsUpdate_ = false;
     t->awoken_ = true;
     transform_ = t.get();

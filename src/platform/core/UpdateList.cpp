@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
 
 namespace hl {
 
@@ -37,30 +36,30 @@ void UpdateList::Run() {
     runLimit_ = Component::NextAttachOrder();
     const std::vector<ComponentSet::Entry>& listed = set_.entries();
     const size_t n = listed.size();
+    // The components lie all over the heap: those a few places ahead are asked for while the
+    // current one runs. Their objects are not read: a listed component is enabled on an
+    // active object, as it leaves the list the moment either changes.
+    constexpr size_t kAhead = 6;
     size_t i = 0;
-    // The components and their objects lie all over the heap: those a few places ahead are
-    // asked for while the current one runs.
-    constexpr size_t kAhead = 4;
     for (;;) {
-        while (i < n && !listed[i].component) ++i;
-        if (i + 2 * kAhead < n)
-            if (const Component* ahead = listed[i + 2 * kAhead].component)
-                __builtin_prefetch(ahead);
-        if (i + kAhead < n)
-            if (const Component* ahead = listed[i + kAhead].component)
-                __builtin_prefetch(ahead->go_);
         Component* c = nullptr;
         if (!late_.empty() && (i >= n || late_.front()->attachOrder_ < listed[i].order)) {
             std::pop_heap(late_.begin(), late_.end(), Later);
             c = late_.back();
             late_.pop_back();
         } else if (i < n) {
+            if (i + kAhead < n)
+                if (const Component* ahead = listed[i + kAhead].component) {
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                }
             c = listed[i++].component;
+            if (!c) continue;
         } else {
             break;
         }
         runningOrder_ = c->attachOrder_;
-        if (c->started_ && c->enabled_ && c->go_->activeInHierarchy()) c->Update();
+        if (c->started_) c->Update();
     }
     running_ = false;
     late_.clear();
