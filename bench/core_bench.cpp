@@ -1,9 +1,11 @@
-// Costs of the engine core per frame: Update dispatch, routine resumption, cloning.
+// Costs of the engine core per frame: Update dispatch, routine resumption, cloning (with the
+// heap allocations a clone takes, support/AllocationCounter.h).
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Reflect.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -82,12 +84,15 @@ void BM_CloneAndDestroy(benchmark::State& state) {
     }
     const int n = static_cast<int>(state.range(0));
     std::vector<GameObject*> made(n);
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         for (int i = 0; i < n; ++i)
             made[i] = scene.Instantiate(*root, Vector3(float(i), 0, 0), math::Identity());
         for (int i = 0; i < n; ++i) scene.Destroy(made[i]);
         scene.Step(1 / 60.f);
     }
+    state.counters["allocs_per_clone"] = static_cast<double>(bench::Allocations() - before) /
+                                         static_cast<double>(state.iterations() * n);
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["per_clone"] =
         benchmark::Counter(static_cast<double>(state.iterations() * n),

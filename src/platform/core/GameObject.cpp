@@ -11,7 +11,9 @@ const TypeInfo* TypeInfoFor(std::type_index type) {
 }
 }  // namespace detail
 
-GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {
+GameObject::GameObject(Scene* scene, std::string n, size_t components)
+    : name(std::move(n)), scene_(scene) {
+    components_.reserve(components);
     auto t = std::make_unique<Transform>();
     t->go_ = this;
     t->transform_ = t.get();

@@ -59,7 +59,8 @@ class GameObject final : public Object {
   private:
     friend class Scene;
     friend class Transform;
-    GameObject(Scene* scene, std::string name);
+    // Room for `components` of them, its Transform included.
+    GameObject(Scene* scene, std::string name, size_t components = 1);
     Component* Attach(std::unique_ptr<Component> c, bool wantsUpdate);
     void PropagateActive();
 

@@ -33,8 +33,8 @@ void Scene::SetCurrent(Scene* scene) {
 
 // ---- creation ---------------------------------------------------------------------------------
 
-GameObject* Scene::NewObject(std::string name) {
-    auto go = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+GameObject* Scene::NewObject(std::string name, size_t components) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(this, std::move(name), components));
     GameObject* raw = go.get();
     raw->ownerIndex_ = static_cast<int32_t>(owned_.size());
     owned_.push_back(std::move(go));
@@ -121,56 +121,61 @@ void RemapValue(const FieldType& t, void* p, const CloneMap& map) {
 
 }  // namespace
 
+GameObject* Scene::CopyTree(const GameObject& s, Transform* into, CloneScratch& scratch) {
+    GameObject* go = NewObject(s.name, s.components_.size());
+    go->tag = s.tag;
+    go->layer = s.layer;
+    go->activeSelf_ = s.activeSelf_;
+    Transform& t = *go->transform_;
+    t.lp_ = s.transform_->lp_;
+    t.lr_ = s.transform_->lr_;
+    t.ls_ = s.transform_->ls_;
+    t.children_.reserve(s.transform_->children_.size());
+    if (into) {
+        t.parent_ = into;
+        into->children_.push_back(&t);
+    }
+    scratch.map.emplace_back(&s, go);
+    scratch.map.emplace_back(s.transform_, go->transform_);
+    for (size_t i = 1; i < s.components_.size(); ++i) {
+        const Component& sc = *s.components_[i];
+        if (!sc.type_ || !sc.type_->create) {
+            std::fprintf(stderr,
+                         "scene: cannot clone '%s': a component type is not registered; "
+                         "add it to a Register...Types function\n",
+                         s.name.c_str());
+            std::abort();
+        }
+        auto c = sc.type_->create();
+        c->enabled_ = sc.enabled_;
+        for (const FieldInfo& f : sc.type_->fields)
+            f.type->copy(f.ptr(*c), f.ptr(const_cast<Component&>(sc)));
+        const bool wants = c->wantsUpdate_;
+        Component* raw = go->Attach(std::move(c), wants);
+        scratch.map.emplace_back(&sc, raw);
+        scratch.clones.emplace_back(raw, &sc);
+    }
+    for (Transform* child : s.transform_->children_) CopyTree(*child->gameObject(), &t, scratch);
+    return go;
+}
+
 GameObject* Scene::Instantiate(const GameObject& src, Transform* parent, bool worldPositionStays) {
     // Build the copy with activation held back, so every reference is remapped before Awake.
     ++loading_;
-    CloneMap map;
-    std::vector<std::pair<Component*, const Component*>> clones;
-    std::function<GameObject*(const GameObject&, Transform*)> copy =
-        [&](const GameObject& s, Transform* into) -> GameObject* {
-        GameObject* go = NewObject(s.name);
-        go->tag = s.tag;
-        go->layer = s.layer;
-        go->activeSelf_ = s.activeSelf_;
-        Transform& t = *go->transform_;
-        t.lp_ = s.transform_->lp_;
-        t.lr_ = s.transform_->lr_;
-        t.ls_ = s.transform_->ls_;
-        if (into) {
-            t.parent_ = into;
-            into->children_.push_back(&t);
-        }
-        map.emplace_back(&s, go);
-        map.emplace_back(s.transform_, go->transform_);
-        for (size_t i = 1; i < s.components_.size(); ++i) {
-            const Component& sc = *s.components_[i];
-            if (!sc.type_ || !sc.type_->create) {
-                std::fprintf(stderr,
-                             "scene: cannot clone '%s': a component type is not registered; "
-                             "add it to a Register...Types function\n",
-                             s.name.c_str());
-                std::abort();
-            }
-            auto c = sc.type_->create();
-            c->enabled_ = sc.enabled_;
-            for (const FieldInfo& f : sc.type_->fields)
-                f.type->copy(f.ptr(*c), f.ptr(const_cast<Component&>(sc)));
-            const bool wants = c->wantsUpdate_;
-            Component* raw = go->Attach(std::move(c), wants);
-            map.emplace_back(&sc, raw);
-            clones.emplace_back(raw, &sc);
-        }
-        for (Transform* child : s.transform_->children_) copy(*child->gameObject(), &t);
-        return go;
-    };
-    GameObject* root = copy(src, nullptr);
+    // The lists of the last clone, with their room (a clone made meanwhile makes its own).
+    CloneScratch scratch = std::move(cloneScratch_);
+    scratch.map.clear();
+    scratch.clones.clear();
+    GameObject* root = CopyTree(src, nullptr, scratch);
+    CloneMap& map = scratch.map;
     std::sort(map.begin(), map.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [c, sc] : clones)
+    for (auto& [c, sc] : scratch.clones)
         for (const FieldInfo& f : sc->type_->fields)
             if (f.type->kind == FieldKind::Ref || f.type->kind == FieldKind::List ||
                 f.type->kind == FieldKind::Array || f.type->kind == FieldKind::Event)
                 RemapValue(*f.type, f.ptr(*c), map);
+    cloneScratch_ = std::move(scratch);
 
     Transform& rt = *root->transform_;
     if (parent && parent->gameObject()->scene() == this) {
@@ -329,13 +334,19 @@ void Scene::DestroyImmediate(Object* object) {
     }
 }
 
+namespace {
+// g and everything below it, depth first.
+void CollectSubtree(GameObject& g, std::vector<GameObject*>& out) {
+    out.push_back(&g);
+    for (Transform* c : g.transform().children()) CollectSubtree(*c->gameObject(), out);
+}
+}  // namespace
+
 void Scene::DestroyNow(GameObject& go) {
-    std::vector<GameObject*> subtree;
-    std::function<void(GameObject&)> collect = [&](GameObject& g) {
-        subtree.push_back(&g);
-        for (Transform* c : g.transform_->children_) collect(*c->gameObject());
-    };
-    collect(go);
+    // The list of the last call, with its room (a destruction run meanwhile makes its own).
+    std::vector<GameObject*> subtree = std::move(subtreeScratch_);
+    subtree.clear();
+    CollectSubtree(go, subtree);
     // OnDisable (and routines stop) through the usual path, then OnDestroy for what woke.
     for (GameObject* g : subtree) g->destroyPending_ = true;
     go.PropagateActive();
@@ -349,7 +360,7 @@ void Scene::DestroyNow(GameObject& go) {
         }
     // OnDestroy may have added children; take them along.
     subtree.clear();
-    collect(go);
+    CollectSubtree(go, subtree);
 
     if (Transform* p = go.transform_->parent_)
         std::erase(p->children_, go.transform_);
@@ -370,6 +381,8 @@ void Scene::DestroyNow(GameObject& go) {
         g->ownerIndex_ = -1;
         dead.reset();
     }
+    subtree.clear();
+    subtreeScratch_ = std::move(subtree);
 }
 
 void Scene::DestroyComponentNow(Component& c) {
@@ -552,18 +565,24 @@ void Scene::Step(float dt) {
 }
 
 void Scene::RunPendingStarts() {
+    auto earlier = [](Component* a, Component* b) {
+        const int oa = a->type_ ? a->type_->executionOrder : 0;
+        const int ob = b->type_ ? b->type_->executionOrder : 0;
+        return oa < ob;
+    };
     for (int guard = 0; !pendingStarts_.empty() && guard < 64; ++guard) {
-        std::vector<Component*> batch;
-        batch.reserve(pendingStarts_.size());
+        // The lists of the last batch, with their room.
+        std::vector<Component*> batch = std::move(startBatch_);
+        std::vector<ObjectRefBase> refs = std::move(startRefs_);
+        batch.clear();
         for (auto& ref : pendingStarts_)
             if (Object* o = ref.GetObject()) batch.push_back(static_cast<Component*>(o));
         pendingStarts_.clear();
-        std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
-            const int oa = a->type_ ? a->type_->executionOrder : 0;
-            const int ob = b->type_ ? b->type_->executionOrder : 0;
-            return oa < ob;
-        });
-        std::vector<ObjectRefBase> refs(batch.begin(), batch.end());
+        if (!std::is_sorted(batch.begin(), batch.end(), earlier))
+            std::stable_sort(batch.begin(), batch.end(), earlier);
+        refs.clear();
+        for (Component* c : batch) refs.emplace_back(c);
+        startBatch_ = std::move(batch);
         for (auto& ref : refs) {
             // A Start may destroy another component of the batch.
             auto* c = static_cast<Component*>(ref.GetObject());
@@ -573,6 +592,7 @@ void Scene::RunPendingStarts() {
             c->started_ = true;
             c->Start();
         }
+        startRefs_ = std::move(refs);
     }
 }
 

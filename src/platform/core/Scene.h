@@ -132,6 +132,11 @@ class Scene {
     friend class Component;
     friend class Transform;
 
+    struct CloneScratch {
+        std::vector<std::pair<const Object*, Object*>> map;  // originals to copies
+        std::vector<std::pair<Component*, const Component*>> clones;
+    };
+
     struct Timer {
         double due;
         uint64_t seq;
@@ -149,7 +154,8 @@ class Scene {
     // enabled ones.
     void ForgetComponent(Component& c);
     void LeaveEnabledLists(Component& c);
-    GameObject* NewObject(std::string name);
+    GameObject* NewObject(std::string name, size_t components = 1);
+    GameObject* CopyTree(const GameObject& src, Transform* into, CloneScratch& scratch);
     void Activate(GameObject& go);
     void Deactivate(GameObject& go);
     void WakeComponent(Component& c);
@@ -180,6 +186,11 @@ class Scene {
     std::vector<Timer> timers_;
     uint64_t timerSeq_ = 0;
     std::vector<ObjectRefBase> pendingDestroy_;
+    // Lists kept for their room between calls, taken by the call that uses them.
+    CloneScratch cloneScratch_;
+    std::vector<GameObject*> subtreeScratch_;
+    std::vector<Component*> startBatch_;
+    std::vector<ObjectRefBase> startRefs_;
     std::vector<std::vector<std::function<void(Scene&)>>> hooks_;
     std::vector<std::function<void(Scene&)>> clearHooks_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
