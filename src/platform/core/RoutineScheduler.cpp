@@ -23,6 +23,8 @@ bool RoutineScheduler::LaterWake(const Timed& a, const Timed& b) {
 }
 
 void RoutineScheduler::Start(const std::shared_ptr<detail::RoutineState>& state) {
+    // Filed after later ones while a frame's routines are filed back: sorted at the end.
+    if (running_) startedWhileRunning_ = true;
     state->order = nextOrder_++;
     detail::Resume(*state);
     File(state);
@@ -75,6 +77,8 @@ void RoutineScheduler::Run(uint64_t frame) {
     // A pause (timeScale 0) holds every routine but those waiting on real time: a frame of
     // no game time is no frame to a routine.
     const bool paused = Time::timeScale == 0;
+    running_ = true;
+    startedWhileRunning_ = false;
     for (StatePtr& st : candidates_) {
         if (st->finished) continue;
         bool ready = false;
@@ -93,12 +97,17 @@ void RoutineScheduler::Run(uint64_t frame) {
             }
         }
         if (ready) detail::Resume(*st);
-        File(std::move(st));
+        // The usual case, without a call: back to the list of the next frame.
+        if (!st->finished && st->wait != detail::WaitKind::Seconds &&
+            st->wait != detail::WaitKind::Realtime)
+            everyFrame_.push_back(std::move(st));
+        else
+            File(std::move(st));
     }
+    running_ = false;
     candidates_.clear();
     // Those started in the loop were appended after later ones filed back.
-    if (!std::is_sorted(everyFrame_.begin(), everyFrame_.end(), EarlierStart))
-        std::sort(everyFrame_.begin(), everyFrame_.end(), EarlierStart);
+    if (startedWhileRunning_) std::sort(everyFrame_.begin(), everyFrame_.end(), EarlierStart);
 }
 
 void RoutineScheduler::Clear() {

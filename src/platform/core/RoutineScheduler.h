@@ -38,6 +38,8 @@ class RoutineScheduler {
     std::vector<Timed> gameTime_;       // heaps, earliest wake first
     std::vector<Timed> realTime_;
     std::vector<StatePtr> candidates_;  // of the frame being run
+    bool running_ = false;              // filing back the frame's routines
+    bool startedWhileRunning_ = false;
 };
 
 }  // namespace hl

@@ -185,6 +185,15 @@ class Waiter : public Component {
             Log().push_back(label + ".Resume");
         }
     }
+    // Starts `started` in its first resume, then logs every frame.
+    Routine Starter(std::string label, std::string started) {
+        co_await NextFrame();
+        StartRoutine(EveryFrame(started));
+        for (;;) {
+            co_await NextFrame();
+            Log().push_back(label + ".Resume");
+        }
+    }
 };
 
 TEST_F(FrameOrderTest, RoutinesResumeInTheOrderTheyStartedWhateverTheyWaitFor) {
@@ -199,6 +208,18 @@ TEST_F(FrameOrderTest, RoutinesResumeInTheOrderTheyStartedWhateverTheyWaitFor) {
     Log().clear();
     Step();
     EXPECT_EQ(Entries(".Resume"), (std::vector<std::string>{"first", "every", "third", "fourth"}));
+}
+
+TEST_F(FrameOrderTest, ARoutineStartedWhileRoutinesResumeComesAfterThoseStartedBefore) {
+    TypeRegistry::Get().Type<Waiter>("Waiter");
+    auto* w = scene.CreateGameObject("w")->AddComponent<Waiter>();
+    w->StartRoutine(w->EveryFrame("first"));
+    w->StartRoutine(w->Starter("second", "fourth"));  // starts "fourth" in the first frame
+    w->StartRoutine(w->EveryFrame("third"));
+    Step();
+    Log().clear();
+    Step();
+    EXPECT_EQ(Entries(".Resume"), (std::vector<std::string>{"first", "second", "third", "fourth"}));
 }
 
 }  // namespace
