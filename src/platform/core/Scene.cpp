@@ -60,8 +60,17 @@ void Scene::RootAdded(GameObject& go, int index) {
         roots_.insert(roots_.begin() + index, &go);
 }
 
+namespace {
+// Each is listed once: the search stops where it is found.
+template <class T>
+void EraseOnce(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
 void Scene::RootRemoved(GameObject& go) {
-    std::erase(roots_, &go);
+    EraseOnce(roots_, &go);
 }
 
 void Scene::BeginLoad() {
@@ -363,7 +372,7 @@ void Scene::DestroyNow(GameObject& go) {
     CollectSubtree(go, subtree);
 
     if (Transform* p = go.transform_->parent_)
-        std::erase(p->children_, go.transform_);
+        EraseOnce(p->children_, go.transform_);
     else
         RootRemoved(go);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
