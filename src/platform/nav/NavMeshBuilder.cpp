@@ -478,8 +478,7 @@ dtNavMesh* Assemble(BuildJob& job, NavBuildStats& stats, std::string& error) {
 }
 
 double MillisecondsSince(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-        .count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 }  // namespace
@@ -557,10 +556,16 @@ bool NavMeshPreparation::Matches(const std::vector<NavBox>& walkable,
 
 dtNavMesh* NavMeshPreparation::Take(NavBuildStats& stats, std::string& error) {
     Impl& m = *impl_;
-    if (!m.job) return BuildNavMesh(m.walkable, m.obstacles, m.settings, stats, error);
     const auto t0 = std::chrono::steady_clock::now();
     stats = {};
     error.clear();
+    if (!m.job) {
+        dtNavMesh* kept = m.settings.reuseBuilds ? Recall(m.key, stats) : nullptr;
+        if (!kept) return BuildNavMesh(m.walkable, m.obstacles, m.settings, stats, error);
+        stats.milliseconds = MillisecondsSince(t0);
+        stats.prepared = true;
+        return kept;
+    }
     // What the worker has not started yet is built here beside it.
     m.job->Work();
     m.Join();

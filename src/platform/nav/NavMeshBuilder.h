@@ -14,7 +14,7 @@ struct NavBuildStats {
     int tiles = 0;
     int polygons = 0;
     double milliseconds = 0;
-    bool prepared = false;  // taken from a build made ahead (NavMeshPreparation)
+    bool prepared = false;  // made ahead (NavMeshPreparation), or found kept when it began
 };
 
 // The navmesh of the top faces of `walkable` minus the footprints of `obstacles`, eroded by

@@ -45,8 +45,10 @@ class NavWorld final : public SceneSystem {
     // takes it instead of building; any other build goes on as without. The last two are kept,
     // across Clear too: a level prepares the next one before its own is taken.
     void Prepare(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles = {});
-    // Prepares the mesh of the grounds and obstacles of a clone of `root` placed where root is
-    // (a level template, say), listed in the order its activation would enable them.
+    // Prepares the mesh of the grounds and obstacles of a clone of `root` (a level template,
+    // say) placed where root is, listed in the order its activation would enable them. (A root
+    // turned away from the identity may come out a rounding apart in its clone, which then
+    // builds its own mesh.)
     void PrepareFor(const GameObject& root);
     // Whether the last build took a prepared mesh.
     bool builtAhead() const { return builtAhead_; }
