@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -327,23 +328,95 @@ struct BuildJob {
     std::vector<TileData> built;
     std::atomic<size_t> next{0};
     std::atomic<bool> stop{false};  // no further tile is started
+    std::mutex mutex;
+    std::condition_variable finishedOne;
+    size_t finished = 0;  // tiles built (under mutex)
 
     // Builds tiles until none is left; each thread has its own Recast context.
     void Work() {
         BuildContext ctx;
         TileBuilder builder(cfg, ground, holes, ctx);
-        for (size_t i = next++; i < tiles.size() && !stop; i = next++) {
+        while (!stop) {
+            const size_t i = next++;
+            if (i >= tiles.size()) break;
             TileData& t = built[i];
             t.data = builder.Build(tiles[i].first, tiles[i].second, tileWorld, t.size, t.polygons,
                                    t.failed);
             if (t.failed) t.error = ctx.lastError.empty() ? "Recast failed" : ctx.lastError;
+            std::lock_guard lock(mutex);
+            ++finished;
+            finishedOne.notify_all();
         }
+    }
+
+    // Until every tile begun is built.
+    void Wait() {
+        std::unique_lock lock(mutex);
+        finishedOne.wait(lock, [this] { return finished >= std::min(next.load(), tiles.size()); });
     }
 
     ~BuildJob() {
         for (TileData& t : built)
             if (t.data) dtFree(t.data);
     }
+};
+
+unsigned Cores() {
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return cores;
+}
+
+// The threads that build meshes ahead, started with the first such build and kept: starting
+// threads costs more than the frame that asks can spare. Each queued entry is a thread's share
+// of a job; a share that comes after the job's tiles are gone ends at once.
+class PrepareWorkers {
+  public:
+    static PrepareWorkers& Get() {
+        static PrepareWorkers workers;
+        return workers;
+    }
+
+    void Run(const std::shared_ptr<BuildJob>& job, unsigned shares) {
+        {
+            std::lock_guard lock(mutex_);
+            while (threads_.size() < shares) threads_.emplace_back([this] { Loop(); });
+            for (unsigned i = 0; i < shares; ++i) queue_.push_back(job);
+        }
+        wake_.notify_all();
+    }
+
+    ~PrepareWorkers() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+  private:
+    PrepareWorkers() = default;
+
+    void Loop() {
+        for (;;) {
+            std::shared_ptr<BuildJob> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+                if (quit_) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            job->Work();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<BuildJob>> queue_;
+    std::vector<std::thread> threads_;
+    bool quit_ = false;
 };
 
 // The configuration, the bounds and the tiles over ground; false, with a message, when the
@@ -495,8 +568,7 @@ dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<N
         return again;
     }
     const unsigned threads = std::clamp<unsigned>(
-        std::thread::hardware_concurrency(), 1,
-        std::min<unsigned>(kBuildThreads, static_cast<unsigned>(job.tiles.size())));
+        Cores(), 1, std::min<unsigned>(kBuildThreads, static_cast<unsigned>(job.tiles.size())));
     std::vector<std::thread> helpers;
     for (unsigned i = 1; i < threads; ++i) helpers.emplace_back([&job] { job.Work(); });
     job.Work();
@@ -510,13 +582,7 @@ struct NavMeshPreparation::Impl {
     std::vector<float> key;
     std::vector<NavBox> walkable, obstacles;
     NavBuildSettings settings;
-    std::unique_ptr<BuildJob> job;  // null when there is nothing to build ahead
-    std::vector<std::thread> workers;
-
-    void Join() {
-        for (std::thread& w : workers) w.join();
-        workers.clear();
-    }
+    std::shared_ptr<BuildJob> job;  // null when there is nothing to build ahead
 };
 
 NavMeshPreparation::NavMeshPreparation(const std::vector<NavBox>& walkable,
@@ -531,21 +597,22 @@ NavMeshPreparation::NavMeshPreparation(const std::vector<NavBox>& walkable,
     // A mesh in the cache is there already; input that gives no mesh is left to Take, which
     // says why as a build would.
     if (settings.reuseBuilds && IsCached(m.key)) return;
-    auto job = std::make_unique<BuildJob>();
+    auto job = std::make_shared<BuildJob>();
     std::string error;
     if (!Plan(walkable, obstacles, settings, *job, error)) return;
     m.job = std::move(job);
     // Fewer threads than a build that the frame waits for: the frames go on beside them.
-    const unsigned threads = std::clamp<unsigned>(
-        std::thread::hardware_concurrency() / 2, 1,
-        std::min<unsigned>(kPrepareThreads, static_cast<unsigned>(m.job->tiles.size())));
-    for (unsigned i = 0; i < threads; ++i)
-        m.workers.emplace_back([job = m.job.get()] { job->Work(); });
+    PrepareWorkers::Get().Run(
+        m.job,
+        std::clamp<unsigned>(
+            Cores() / 2, 1,
+            std::min<unsigned>(kPrepareThreads, static_cast<unsigned>(m.job->tiles.size()))));
 }
 
 NavMeshPreparation::~NavMeshPreparation() {
-    if (impl_->job) impl_->job->stop = true;
-    impl_->Join();
+    if (!impl_->job) return;
+    impl_->job->stop = true;
+    impl_->job->Wait();
 }
 
 bool NavMeshPreparation::Matches(const std::vector<NavBox>& walkable,
@@ -566,9 +633,9 @@ dtNavMesh* NavMeshPreparation::Take(NavBuildStats& stats, std::string& error) {
         stats.prepared = true;
         return kept;
     }
-    // What the worker has not started yet is built here beside it.
+    // What the workers have not begun is built here beside them.
     m.job->Work();
-    m.Join();
+    m.job->Wait();
     dtNavMesh* mesh = Assemble(*m.job, stats, error);
     m.job.reset();
     stats.milliseconds = MillisecondsSince(t0);
