@@ -148,6 +148,15 @@ void PaintAdOverlay(const AdOverlayLayout& l, UiPainter& painter, UiDrawList& ou
     }
 }
 
+std::string AdOverlayTexts() {
+    std::string all;
+    for (const char* key : {"ad.tag", "ad.banner", "ad.rewarded", "ad.interstitial",
+                            "ad.reward_granted", "ad.thanks", "ad.skip"})
+        all += Localize(key);
+    for (const char* key : {"ad.reward_in", "ad.ends_in"}) all += Localize(key, {""});
+    return all + Localize("ad.network", {"LocalNetwork"});
+}
+
 bool AdOverlayPointer(LocalAds& ads, OverlayPointer phase, Vector2 point, Vector2 screen) {
     const AdOverlayLayout l = LayOutAdOverlay(ads, screen);
     if (!l.fullScreen) return false;
