@@ -23,10 +23,10 @@ struct NavBuildStats {
 dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles,
                         const NavBuildSettings& settings, NavBuildStats& stats, std::string& error);
 
-// The build of a mesh wanted later, started now on a worker thread: Take() gives what
-// BuildNavMesh would give for the same input, building on the calling thread whatever the
-// worker has not reached yet. A mesh in the cache is not built again. Destroying it stops the
-// worker after the tile in hand.
+// The build of a mesh wanted later, started now on worker threads kept for such builds: Take()
+// gives what BuildNavMesh would give for the same input, building on the calling thread the
+// tiles the workers have not begun. A mesh in the cache is not built again. Destroying it
+// stops the workers after the tiles in hand.
 class NavMeshPreparation {
   public:
     NavMeshPreparation(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles,
