@@ -41,19 +41,6 @@ float MaxScale(const Matrix4& m) {
         {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
-// The renderer that draws an animator's body: on its own object, or on a direct child (a
-// zombie keeps its body under a "Body" child, beside its armour).
-const MeshRenderer* BodyRenderer(const GameObject& go) {
-    if (const auto* mr = go.GetComponent<MeshRenderer>(); mr && IsPosedBody(mr->mesh)) return mr;
-    for (const Transform* child : go.transform().children()) {
-        const GameObject* c = child->gameObject();
-        if (!c->activeSelf()) continue;
-        if (const auto* mr = c->GetComponent<MeshRenderer>(); mr && IsPosedBody(mr->mesh))
-            return mr;
-    }
-    return nullptr;
-}
-
 size_t SlotOf(const void* p, size_t mask) {
     return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >>
                                32) &
@@ -91,6 +78,53 @@ void SceneCollector::Collect(const Scene& scene, const CollectView& view, Render
     scene.ForEachEnabled<TrailRenderer>([&](const TrailRenderer& t) {
         trails_.Emit(t, Vector3(t.transform()->localToWorldMatrix()[3]), view_.cameraPosition, out);
     });
+}
+
+void SceneCollector::Resolve(const MeshRenderer& r) {
+    if (r.drawnKnown_ && r.drawnName_ == r.mesh) return;
+    r.drawnName_ = r.mesh;
+    r.drawnPosed_ = IsPosedBody(r.mesh);
+    r.drawnMesh_ = r.drawnPosed_ ? nullptr : FindMesh(r.mesh);
+    r.drawnKnown_ = true;
+}
+
+SceneCollector::MeshMemo& SceneCollector::Memo(const MeshData& mesh) {
+    if (2 * (memoCount_ + 1) > memos_.size()) {
+        std::vector<MeshMemo> old = std::move(memos_);
+        memos_.assign(std::max<size_t>(64, old.size() * 2), MeshMemo{});
+        const size_t mask = memos_.size() - 1;
+        for (const MeshMemo& m : old) {
+            if (!m.mesh) continue;
+            size_t k = SlotOf(m.mesh, mask);
+            while (memos_[k].mesh) k = (k + 1) & mask;
+            memos_[k] = m;
+        }
+    }
+    const size_t mask = memos_.size() - 1;
+    size_t k = SlotOf(&mesh, mask);
+    while (memos_[k].mesh && memos_[k].mesh != &mesh) k = (k + 1) & mask;
+    MeshMemo& m = memos_[k];
+    if (!m.mesh) {
+        m.mesh = &mesh;
+        m.bounds = BoundsOf(mesh);
+        ++memoCount_;
+    }
+    return m;
+}
+
+const MeshRenderer* SceneCollector::BodyRenderer(const GameObject& go) {
+    const auto posed = [](const MeshRenderer* mr) {
+        if (!mr) return false;
+        Resolve(*mr);
+        return mr->drawnPosed_;
+    };
+    if (const auto* mr = go.GetComponent<MeshRenderer>(); posed(mr)) return mr;
+    for (const Transform* child : go.transform().children()) {
+        const GameObject* c = child->gameObject();
+        if (!c->activeSelf()) continue;
+        if (const auto* mr = c->GetComponent<MeshRenderer>(); posed(mr)) return mr;
+    }
+    return nullptr;
 }
 
 void SceneCollector::AddBody(const Animator& animator) {
@@ -135,12 +169,18 @@ const SceneCollector::Body* SceneCollector::CarrierOf(const GameObject& go) cons
     return nullptr;
 }
 
-const MeshData* SceneCollector::Detail(const MeshData* mesh, float radius, float distance) const {
-    if (!mesh || view_.pixelsPerUnit <= 0 || distance <= 1e-3f) return mesh;
+const MeshData* SceneCollector::Detail(MeshMemo& memo, float radius, float distance) const {
+    if (view_.pixelsPerUnit <= 0 || distance <= 1e-3f) return memo.mesh;
     const float pixels = radius * view_.pixelsPerUnit / distance;
-    if (pixels < kSpeckPixels) return &SpeckOf(*mesh);
-    if (pixels < kLodPixels) return &LodOf(*mesh);
-    return mesh;
+    if (pixels < kSpeckPixels) {
+        if (!memo.speck) memo.speck = &SpeckOf(*memo.mesh);
+        return memo.speck;
+    }
+    if (pixels < kLodPixels) {
+        if (!memo.lod) memo.lod = &LodOf(*memo.mesh);
+        return memo.lod;
+    }
+    return memo.mesh;
 }
 
 void SceneCollector::Draw(const MeshRenderer& rendererRef, const Body* carry, RenderList& out) {
@@ -162,7 +202,8 @@ void SceneCollector::Draw(const MeshRenderer& rendererRef, const Body* carry, Re
     const bool transparent = c.a < 0.999f;
     const Matrix4& world = t.localToWorldMatrix();
 
-    if (IsPosedBody(renderer->mesh)) {
+    Resolve(*renderer);
+    if (renderer->drawnPosed_) {
         const float s = MaxScale(world);
         const Vector3 feet(world[3]);
         if (!frustum_.Sees(feet + Vector3(0, s, 0), kBodyRadius * s)) {
@@ -185,16 +226,17 @@ void SceneCollector::Draw(const MeshRenderer& rendererRef, const Body* carry, Re
             const float distance = glm::distance(feet, view_.cameraPosition);
             for (const PartPose& part : parts_) {
                 if (!part.mesh) continue;
+                MeshMemo& memo = Memo(*part.mesh);
                 inst.model = world * part.local;
-                out.Add(Detail(part.mesh, BoundsOf(*part.mesh).radius * s, distance), texture,
-                        transparent, inst);
+                out.Add(Detail(memo, memo.bounds.radius * s, distance), texture, transparent, inst);
             }
             if (renderer->castShadows)
                 out.AddBlobShadow(feet + Vector3(0, kShadowLift, 0), kShadowRadius * s,
                                   kShadowStrength * c.a);
         }
-    } else if (const MeshData* mesh = FindMesh(renderer->mesh)) {
-        const MeshBounds& b = BoundsOf(*mesh);
+    } else if (const MeshData* mesh = renderer->drawnMesh_) {
+        MeshMemo& memo = Memo(*mesh);
+        const MeshBounds& b = memo.bounds;
         inst.model = world;
         if (carry) {
             // Held or worn: it moves with the posed body's hands or head.
@@ -213,7 +255,7 @@ void SceneCollector::Draw(const MeshRenderer& rendererRef, const Body* carry, Re
         const Vector3 centre(inst.model * Vector4(b.centre, 1));
         const float radius = b.radius * MaxScale(inst.model);
         if (frustum_.Sees(centre, radius))
-            out.Add(Detail(mesh, radius, glm::distance(centre, view_.cameraPosition)), texture,
+            out.Add(Detail(memo, radius, glm::distance(centre, view_.cameraPosition)), texture,
                     transparent, inst);
         else
             ++culled_;

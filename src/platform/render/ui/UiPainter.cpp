@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -220,7 +221,8 @@ void UiPainter::Warm(const Scene& scene, std::string_view extra) {
     // Room is kept for what is actually drawn.
     if (atlas_.fullness() > 0.75f) return;
     const auto warm = [&](std::string_view text) {
-        for (char32_t c : DecodeUtf8(text)) atlas_.Prefetch(fonts_, fonts_.FaceFor(c), c);
+        DecodeUtf8(text, decoded_);
+        for (char32_t c : decoded_) atlas_.Prefetch(fonts_, fonts_.FaceFor(c), c);
     };
     warm(extra);
     scene.ForEachOfType<Text>([&](const Text& t) { warm(t.text); });
@@ -285,7 +287,9 @@ void UiPainter::PaintElement(GameObject& go, Vector2 screen, UiDrawList& out) {
 }
 
 void UiPainter::PaintCanvases(const Scene& scene, Vector2 screen, UiDrawList& out) {
-    ForEachUiElement(scene, [&](GameObject& go, Canvas&) { PaintElement(go, screen, out); });
+    // Passed by reference: a std::function holding the lambda itself would allocate.
+    const auto paint = [&](GameObject& go, Canvas&) { PaintElement(go, screen, out); };
+    ForEachUiElement(scene, std::cref(paint));
 }
 
 }  // namespace hl
