@@ -1,5 +1,6 @@
 #include "platform/render/gl/SceneCollector.h"
 
+#include <array>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -41,6 +42,13 @@ float MaxScale(const Matrix4& m) {
         {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
+constexpr size_t kDrawLag = 8;
+
+void Prefetch(const void* p, size_t bytes) {
+    const char* b = static_cast<const char*>(p);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(b + at);
+}
+
 size_t SlotOf(const void* p, size_t mask) {
     return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >>
                                32) &
@@ -64,13 +72,24 @@ void SceneCollector::Collect(const Scene& scene, const CollectView& view, Render
 
     // The bodies first: what they carry is drawn with them wherever it comes in the lists.
     bodies_.clear();
-    if (++bodyStamp_ == 0) {
-        for (BodySlot& slot : bodySlots_) slot.stamp = 0;
-        bodyStamp_ = 1;
-    }
+    bodyOf_.Clear();
+    carrierOfParent_.Clear();
     scene.ForEachEnabled<Animator>([&](const Animator& a) { AddBody(a); });
-    scene.ForEachEnabled<MeshRenderer>(
-        [&](const MeshRenderer& r) { Draw(r, CarrierOf(*r.gameObject()), out); });
+    // Each renderer is drawn a few places after it is met: meanwhile what drawing it reads (the
+    // rest of it, its material, its transform's matrix) comes in from memory.
+    std::array<const MeshRenderer*, kDrawLag> lag{};
+    size_t met = 0;
+    const auto draw = [&](const MeshRenderer& r) { Draw(r, CarrierOf(*r.gameObject()), out); };
+    scene.ForEachEnabled<MeshRenderer>([&](const MeshRenderer& r) {
+        Prefetch(&r, sizeof(MeshRenderer));
+        if (!r.materials.empty()) Prefetch(r.materials.data(), sizeof(Material));
+        Prefetch(r.transform(), sizeof(Transform));
+        const MeshRenderer*& slot = lag[met % kDrawLag];
+        if (met >= kDrawLag) draw(*slot);
+        slot = &r;
+        ++met;
+    });
+    for (size_t i = met > kDrawLag ? met - kDrawLag : 0; i < met; ++i) draw(*lag[i % kDrawLag]);
     static const MeshData* dot = MeshLibrary::Find("Cube");  // 12 triangles: bursts are many
     scene.ForEachEnabled<ParticleSystem>([&](const ParticleSystem& p) {
         particles_.Emit(p, Vector3(p.transform()->localToWorldMatrix()[3]), dot, out);
@@ -107,6 +126,11 @@ SceneCollector::MeshMemo& SceneCollector::Memo(const MeshData& mesh) {
     if (!m.mesh) {
         m.mesh = &mesh;
         m.bounds = BoundsOf(mesh);
+        // Made at first sight, not in the frame where the mesh first lies far off.
+        if (view_.pixelsPerUnit > 0) {
+            m.lod = &LodOf(mesh);
+            m.speck = &SpeckOf(mesh);
+        }
         ++memoCount_;
     }
     return m;
@@ -138,35 +162,27 @@ void SceneCollector::AddBody(const Animator& animator) {
     body.bodyObject = bodyRenderer->transform();
     body.world = body.bodyObject->localToWorldMatrix();
     body.inverse = glm::inverse(body.world);
-    if (bodySlots_.size() < 2 * (bodies_.size() + 1)) {
-        // Grown and filled again from the bodies so far.
-        std::vector<BodySlot> old = std::move(bodySlots_);
-        bodySlots_.assign(std::max<size_t>(64, old.size() * 2), BodySlot{});
-        const uint32_t stamp = bodyStamp_;
-        for (uint32_t i = 0; i < bodies_.size(); ++i) {
-            const size_t mask = bodySlots_.size() - 1;
-            size_t k = SlotOf(bodies_[i].object, mask);
-            while (bodySlots_[k].stamp == stamp && bodySlots_[k].object != bodies_[i].object)
-                k = (k + 1) & mask;
-            bodySlots_[k] = {bodies_[i].object, stamp, i};
-        }
-    }
-    const size_t mask = bodySlots_.size() - 1;
-    size_t k = SlotOf(&go, mask);
-    while (bodySlots_[k].stamp == bodyStamp_ && bodySlots_[k].object != &go) k = (k + 1) & mask;
-    bodySlots_[k] = {&go, bodyStamp_, static_cast<uint32_t>(bodies_.size())};
+    bodyOf_.Set(&go, static_cast<uint32_t>(bodies_.size()));
     bodies_.push_back(body);
 }
 
-const SceneCollector::Body* SceneCollector::CarrierOf(const GameObject& go) const {
-    if (bodies_.empty()) return nullptr;
-    const size_t mask = bodySlots_.size() - 1;
-    for (const Transform* t = &go.transform(); t; t = t->parent()) {
-        const GameObject* o = t->gameObject();
-        for (size_t k = SlotOf(o, mask); bodySlots_[k].stamp == bodyStamp_; k = (k + 1) & mask)
-            if (bodySlots_[k].object == o) return &bodies_[bodySlots_[k].body];
+uint32_t SceneCollector::CarrierIndex(const GameObject& go) {
+    const uint32_t own = bodyOf_.Find(&go);
+    if (own != FrameObjectMap::kNone) return own;
+    const Transform* parent = go.transform().parent();
+    if (!parent) return kNoBody;
+    uint32_t above = carrierOfParent_.Find(parent);
+    if (above == FrameObjectMap::kNone) {
+        above = CarrierIndex(*parent->gameObject());
+        carrierOfParent_.Set(parent, above);
     }
-    return nullptr;
+    return above;
+}
+
+const SceneCollector::Body* SceneCollector::CarrierOf(const GameObject& go) {
+    if (bodies_.empty()) return nullptr;
+    const uint32_t body = CarrierIndex(go);
+    return body == kNoBody ? nullptr : &bodies_[body];
 }
 
 const MeshData* SceneCollector::Detail(MeshMemo& memo, float radius, float distance) const {

@@ -12,6 +12,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/art/BodyPose.h"
 #include "platform/render/gl/BodyClock.h"
+#include "platform/render/gl/FrameObjectMap.h"
 #include "platform/render/gl/Frustum.h"
 #include "platform/render/gl/ParticleField.h"
 #include "platform/render/gl/TrailField.h"
@@ -60,7 +61,11 @@ class SceneCollector {
     };
     void AddBody(const Animator& animator);
     // The body that carries what is on `go`: the nearest on it or above it, or null.
-    const Body* CarrierOf(const GameObject& go) const;
+    const Body* CarrierOf(const GameObject& go);
+    // The same as an index into bodies_, or kNoBody; what each parent gives is kept for the
+    // frame, so that siblings (a body's parts, a pool's bullets) look up their parents once.
+    static constexpr uint32_t kNoBody = FrameObjectMap::kNone - 1;
+    uint32_t CarrierIndex(const GameObject& go);
     void Draw(const MeshRenderer& renderer, const Body* carry, RenderList& out);
     // A mesh's bounds and stand-ins, kept here so that drawing one takes no lock.
     struct MeshMemo {
@@ -79,14 +84,8 @@ class SceneCollector {
     static const MeshRenderer* BodyRenderer(const GameObject& go);
 
     std::vector<Body> bodies_;
-    // Animators' objects to their body in bodies_: open addressing, emptied by a new stamp.
-    struct BodySlot {
-        const GameObject* object = nullptr;
-        uint32_t stamp = 0;
-        uint32_t body = 0;
-    };
-    std::vector<BodySlot> bodySlots_;
-    uint32_t bodyStamp_ = 0;
+    FrameObjectMap bodyOf_;           // animators' objects to their body in bodies_
+    FrameObjectMap carrierOfParent_;  // parents' transforms to CarrierIndex of their objects
     BodyClock clock_;
     ParticleField particles_;
     TrailField trails_;
