@@ -32,6 +32,12 @@ void BodyClock::Rebuild(size_t capacity) {
         slots_[k] = old;
         ++used_;
     }
+    // Bodies for every slot the table may key before it grows again, made now rather than one
+    // at a time as they come.
+    while (bodies_.size() < slots_.size() / 2) {
+        free_.push_back(static_cast<uint32_t>(bodies_.size()));
+        bodies_.emplace_back();
+    }
 }
 
 const BodyTime& BodyClock::Sample(const Animator& animator) {

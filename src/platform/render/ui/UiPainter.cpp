@@ -9,6 +9,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SmallSort.h"
 #include "platform/core/Transform.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/ui/FontSet.h"
@@ -235,7 +236,7 @@ void UiPainter::PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjec
     std::vector<PlacedLabel>& labels = labels_;
     PlaceWorldLabels(scene, viewProjection, screen, layouts_, keepClear, labelRoom_, labels);
     // Far labels first, so the nearer ones lie on top; those kept on screen over everything.
-    std::stable_sort(labels.begin(), labels.end(), [](const PlacedLabel& a, const PlacedLabel& b) {
+    StableSortSmall(labels.begin(), labels.end(), [](const PlacedLabel& a, const PlacedLabel& b) {
         if (a.onTop != b.onTop) return b.onTop;
         return a.depth > b.depth;
     });
