@@ -42,7 +42,8 @@ float MaxScale(const Matrix4& m) {
         {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
-constexpr size_t kDrawLag = 8;
+constexpr size_t kDrawLag = 16;
+constexpr size_t kWalkedBytes = 192;  // of a component or transform, fetched by the scene's walk
 
 void Prefetch(const void* p, size_t bytes) {
     const char* b = static_cast<const char*>(p);
@@ -81,9 +82,11 @@ void SceneCollector::Collect(const Scene& scene, const CollectView& view, Render
     size_t met = 0;
     const auto draw = [&](const MeshRenderer& r) { Draw(r, CarrierOf(*r.gameObject()), out); };
     scene.ForEachEnabled<MeshRenderer>([&](const MeshRenderer& r) {
-        Prefetch(&r, sizeof(MeshRenderer));
+        // The scene's walk brought in the first lines of each; what lies past them, only.
+        Prefetch(&r.drawnName_, sizeof(r.drawnName_) + sizeof(r.drawnMesh_));
         if (!r.materials.empty()) Prefetch(r.materials.data(), sizeof(Material));
-        Prefetch(r.transform(), sizeof(Transform));
+        Prefetch(reinterpret_cast<const char*>(r.transform()) + kWalkedBytes,
+                 sizeof(Transform) - kWalkedBytes);
         const MeshRenderer*& slot = lag[met % kDrawLag];
         if (met >= kDrawLag) draw(*slot);
         slot = &r;
@@ -166,14 +169,14 @@ void SceneCollector::AddBody(const Animator& animator) {
     bodies_.push_back(body);
 }
 
-uint32_t SceneCollector::CarrierIndex(const GameObject& go) {
-    const uint32_t own = bodyOf_.Find(&go);
+uint32_t SceneCollector::CarrierIndex(const Transform& t) {
+    const uint32_t own = bodyOf_.Find(t.gameObject());
     if (own != FrameObjectMap::kNone) return own;
-    const Transform* parent = go.transform().parent();
+    const Transform* parent = t.parent();
     if (!parent) return kNoBody;
     uint32_t above = carrierOfParent_.Find(parent);
     if (above == FrameObjectMap::kNone) {
-        above = CarrierIndex(*parent->gameObject());
+        above = CarrierIndex(*parent);
         carrierOfParent_.Set(parent, above);
     }
     return above;
@@ -181,7 +184,7 @@ uint32_t SceneCollector::CarrierIndex(const GameObject& go) {
 
 const SceneCollector::Body* SceneCollector::CarrierOf(const GameObject& go) {
     if (bodies_.empty()) return nullptr;
-    const uint32_t body = CarrierIndex(go);
+    const uint32_t body = CarrierIndex(go.transform());
     return body == kNoBody ? nullptr : &bodies_[body];
 }
 
@@ -207,15 +210,20 @@ void SceneCollector::Draw(const MeshRenderer& rendererRef, const Body* carry, Re
         fog_ = renderer->materials.empty() ? renderer->color : renderer->materials[0].color;
         hasFog_ = true;
     }
-    const Material* m = renderer->materials.empty() ? nullptr : &renderer->materials[0];
-    const Color c = m ? m->color : renderer->color;
-    const std::string& texture = m ? m->texture : renderer->texture;
-    const Vector2 scale = m ? m->textureScale : renderer->textureScale;
-    const Vector2 offset = m ? m->textureOffset : Vector2(0, 0);
+    // The material is read only for what is drawn: most of a big level's bullets lie out of view.
     MeshInstance inst;
-    inst.color = Vector4(c.r, c.g, c.b, c.a);
-    inst.uv = Vector4(scale.x, scale.y, offset.x, offset.y);
-    const bool transparent = c.a < 0.999f;
+    const std::string* texture = nullptr;
+    bool transparent = false;
+    const auto look = [&] {
+        const Material* m = renderer->materials.empty() ? nullptr : &renderer->materials[0];
+        const Color c = m ? m->color : renderer->color;
+        const Vector2 scale = m ? m->textureScale : renderer->textureScale;
+        const Vector2 offset = m ? m->textureOffset : Vector2(0, 0);
+        texture = m ? &m->texture : &renderer->texture;
+        inst.color = Vector4(c.r, c.g, c.b, c.a);
+        inst.uv = Vector4(scale.x, scale.y, offset.x, offset.y);
+        transparent = c.a < 0.999f;
+    };
     const Matrix4& world = t.localToWorldMatrix();
 
     Resolve(*renderer);
@@ -237,6 +245,7 @@ void SceneCollector::Draw(const MeshRenderer& rendererRef, const Body* carry, Re
                     fromPtr = &from;
                 }
             }
+            look();
             parts_.clear();
             PoseBody(renderer->mesh, state, time, parts_, fromPtr);
             const float distance = glm::distance(feet, view_.cameraPosition);
@@ -244,16 +253,17 @@ void SceneCollector::Draw(const MeshRenderer& rendererRef, const Body* carry, Re
                 if (!part.mesh) continue;
                 MeshMemo& memo = Memo(*part.mesh);
                 inst.model = world * part.local;
-                out.Add(Detail(memo, memo.bounds.radius * s, distance), texture, transparent, inst);
+                out.Add(Detail(memo, memo.bounds.radius * s, distance), *texture, transparent,
+                        inst);
             }
             if (renderer->castShadows)
                 out.AddBlobShadow(feet + Vector3(0, kShadowLift, 0), kShadowRadius * s,
-                                  kShadowStrength * c.a);
+                                  kShadowStrength * inst.color.w);
         }
     } else if (const MeshData* mesh = renderer->drawnMesh_) {
         MeshMemo& memo = Memo(*mesh);
         const MeshBounds& b = memo.bounds;
-        inst.model = world;
+        Matrix4 model = world;
         if (carry) {
             // Held or worn: it moves with the posed body's hands or head.
             const Vector3 point(carry->inverse * world[3]);
@@ -263,18 +273,20 @@ void SceneCollector::Draw(const MeshRenderer& rendererRef, const Body* carry, Re
                 from = {carry->time->fromState, carry->time->fromTime};
                 fromPtr = &from;
             }
-            inst.model =
-                carry->world *
-                BodyCarry(carry->mesh, carry->time->state, carry->time->time, point, fromPtr) *
-                carry->inverse * world;
+            model = carry->world *
+                    BodyCarry(carry->mesh, carry->time->state, carry->time->time, point, fromPtr) *
+                    carry->inverse * world;
         }
-        const Vector3 centre(inst.model * Vector4(b.centre, 1));
-        const float radius = b.radius * MaxScale(inst.model);
-        if (frustum_.Sees(centre, radius))
-            out.Add(Detail(memo, radius, glm::distance(centre, view_.cameraPosition)), texture,
+        const Vector3 centre(model * Vector4(b.centre, 1));
+        const float radius = b.radius * MaxScale(model);
+        if (frustum_.Sees(centre, radius)) {
+            look();
+            inst.model = model;
+            out.Add(Detail(memo, radius, glm::distance(centre, view_.cameraPosition)), *texture,
                     transparent, inst);
-        else
+        } else {
             ++culled_;
+        }
     }
 }
 

@@ -65,7 +65,7 @@ class SceneCollector {
     // The same as an index into bodies_, or kNoBody; what each parent gives is kept for the
     // frame, so that siblings (a body's parts, a pool's bullets) look up their parents once.
     static constexpr uint32_t kNoBody = FrameObjectMap::kNone - 1;
-    uint32_t CarrierIndex(const GameObject& go);
+    uint32_t CarrierIndex(const Transform& t);
     void Draw(const MeshRenderer& renderer, const Body* carry, RenderList& out);
     // A mesh's bounds and stand-ins, kept here so that drawing one takes no lock.
     struct MeshMemo {
