@@ -32,8 +32,7 @@ class FrameObjectMap {
         uint32_t value = 0;
     };
     static size_t Home(const void* p, size_t mask) {
-        return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 4) *
-                                       0x9E3779B97F4A7C15ull >>
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >>
                                    32) &
                mask;
     }
