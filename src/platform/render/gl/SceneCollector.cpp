@@ -129,11 +129,6 @@ SceneCollector::MeshMemo& SceneCollector::Memo(const MeshData& mesh) {
     if (!m.mesh) {
         m.mesh = &mesh;
         m.bounds = BoundsOf(mesh);
-        // Made at first sight, not in the frame where the mesh first lies far off.
-        if (view_.pixelsPerUnit > 0) {
-            m.lod = &LodOf(mesh);
-            m.speck = &SpeckOf(mesh);
-        }
         ++memoCount_;
     }
     return m;
