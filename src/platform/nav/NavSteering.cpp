@@ -186,8 +186,7 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
         if (!active_[i]) continue;
         const Vector3 p = next_[i];
         const float ri = radius_[i];
-        hash_.ForEachNear(p, [&](int j) {
-            if (j <= static_cast<int>(i)) return;
+        hash_.ForEachNear(p, static_cast<int>(i), [&](int j) {
             const Vector3 d = next_[static_cast<size_t>(j)] - p;
             const float reach = ri + radius_[static_cast<size_t>(j)];
             if (d.x * d.x + d.z * d.z < reach * reach && std::fabs(d.y) < kSeparationHeight)

@@ -123,10 +123,13 @@ void TriggerGrid::FindPairs(const std::vector<Entry>& entries, const LayerMatrix
             const bool a = ga & 1, b = gb & 1;
             if (meet == Meet::AnyMarked ? !a && !b : a == b) continue;
             meetings_.push_back({ga, gb});
-            if (ga == gb)
-                lookedUp[ga] = true;
-            else
-                lookedUp[A.small.size() <= B.small.size() ? gb : ga] = true;
+            // A side nobody probes (facing only the ground, say) stays out of the grid.
+            if (ga == gb) {
+                lookedUp[ga] |= A.small.size() > 1;
+            } else {
+                const bool aProbes = A.small.size() <= B.small.size();
+                if (!(aProbes ? A : B).small.empty()) lookedUp[aProbes ? gb : ga] = true;
+            }
         }
     }
     long inserts = 0;
