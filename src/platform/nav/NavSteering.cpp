@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Prefetch.h"
+#include "platform/core/Transform.h"
 #include "platform/nav/NavAgentSync.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -17,6 +19,7 @@ constexpr float kReplanAfter = 0.5f;
 constexpr int kSeparationIterations = 3;
 // Agents whose heights differ more than this are on different floors.
 constexpr float kSeparationHeight = 1.0f;
+constexpr size_t kPrefetchAhead = 8;
 
 float Length2D(const Vector3& v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -79,6 +82,12 @@ void NavSteering::Step(const NavMesh& mesh, const Vector3& extents,
 
     // 1. Where the transforms are now (a parent may have carried them), and new destinations.
     for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) {
+            // Agents and their transforms lie all over the heap: ask for those a few ahead.
+            const NavMeshAgent& ahead = *agents[i + kPrefetchAhead];
+            Prefetch(&ahead, sizeof(NavMeshAgent));
+            Prefetch(ahead.transform(), sizeof(Transform));
+        }
         NavMeshAgent& a = *agents[i];
         NavAgentState& st = a.state();
         if (!SyncAgentFromTransform(mesh, extents, a)) continue;

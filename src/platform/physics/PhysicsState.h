@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Prefetch.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/LayerMatrix.h"
 #include "platform/physics/ShapeGeometry.h"
@@ -51,15 +52,8 @@ struct PoseKey {
 };
 
 // The step walks thousands of records whose components and transforms lie all over the heap:
-// asking for those of a record a few places ahead hides most of the wait for memory.
+// it asks for those of a record a few places ahead.
 inline constexpr size_t kPrefetchAhead = 8;
-// The lines of an object of up to `bytes`, wherever it starts. Inlined by force: GCC takes a
-// call that only prefetches for one without effects and drops it.
-[[gnu::always_inline]] inline void Prefetch(const void* object, size_t bytes = 192) {
-    const char* p = static_cast<const char*>(object);
-    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
-    __builtin_prefetch(p + bytes - 1);
-}
 inline constexpr size_t kTransformBytes = 256;
 
 enum class Mode { Grid, Bullet };
@@ -93,28 +87,30 @@ struct BodyRec {
 };
 
 struct ColliderRec {
+    // What every step reads of every record first, on one cache line.
     Collider* collider = nullptr;  // null: free slot
-    Transform* transform = nullptr;
-    const GameObject* object = nullptr;  // of the collider, whose layer it takes
-    uint32_t proxy = 0;
-    uint64_t order = 0;
     int body = -1;
     int solver = -1;  // its own solver object (static, or a lone trigger in Bullet mode)
     bool dirty = true;
     bool fresh = true;
-    int layer = 0;
     bool trigger = false;
+    bool swept = false;  // belongs to a continuous body this step
+    int layer = 0;
+    Vector3 startCenter{0, 0, 0};  // world centre at the start of the step
+    WorldShape shape;
+    // What a refresh reads and writes.
+    Transform* transform = nullptr;
+    const GameObject* object = nullptr;  // of the collider, whose layer it takes
     ColliderShape local;
     Vector3 localCenter{0, 0, 0};
     PoseKey key;
-    Vector3 scale{1, 1, 1};
-    Pose pose;  // of its object
-    ScaledShape scaled;
-    WorldShape shape;
+    Pose pose;                     // of its object
     Vector3 worldOffset{0, 0, 0};  // shape centre from the object's origin, in the world
     Vector3 boundsHalf{0, 0, 0};   // of the shape's bounds
-    Vector3 startCenter{0, 0, 0};  // world centre at the start of the step
-    bool swept = false;            // belongs to a continuous body this step
+    Vector3 scale{1, 1, 1};
+    ScaledShape scaled;
+    uint32_t proxy = 0;
+    uint64_t order = 0;
     // What the solver was built with.
     ScaledShape built;
     bool builtTrigger = false;
