@@ -94,7 +94,8 @@ struct ColliderRec {
     bool dirty = true;
     bool fresh = true;
     bool trigger = false;
-    bool swept = false;  // belongs to a continuous body this step
+    bool swept = false;       // belongs to a continuous body this step
+    bool readBefore = false;  // refreshed before this step
     int layer = 0;
     Vector3 startCenter{0, 0, 0};  // world centre at the start of the step
     WorldShape shape;
