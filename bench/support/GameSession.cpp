@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -159,9 +160,12 @@ bool GameSession::StartLevel(const std::function<void()>& frame) {
 }
 
 void GameSession::GrowCrowd(int count) {
-    if (CharacterParent* crowd = CharacterParent::instance.get())
+    if (CharacterParent* crowd = CharacterParent::instance.get()) {
+        // Past the game's own cap: the benchmarks measure what a crowd of this size costs.
+        crowd->crowdLimit = std::max(crowd->crowdLimit, count);
         if (crowd->characterCount < count)
             crowd->CharacterSpawn(count - crowd->characterCount, false);
+    }
 }
 
 void GameSession::EndLevel() {

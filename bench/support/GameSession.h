@@ -32,8 +32,8 @@ class GameSession {
     // Runs frames (Frame() unless `frame` is given) until the level is ready and starts it as
     // the start button does; false when it does not become ready within a minute of game time.
     bool StartLevel(const std::function<void()>& frame = {});
-    // Adds members, as upgrades and gates do, until the crowd has `count` (done on the frame
-    // after the call).
+    // Adds members, as upgrades and gates do, until the crowd has `count`, past the game's cap
+    // if need be (done on the frame after the call).
     void GrowCrowd(int count);
     // Wins the level now: the next reload plays the level after it.
     void EndLevel();

@@ -457,7 +457,7 @@ void CharacterParent::ChangeCharacterSet() {
 }
 
 int CharacterParent::RoomLeft() const {
-    return std::max(kMaxCrowd - characterCount, 0);
+    return std::max(crowdLimit - characterCount, 0);
 }
 
 void CharacterParent::AddCollectableChar(GameObject* go) {

@@ -26,6 +26,8 @@ class CharacterParent final : public Component {
     static inline ObjectRef<CharacterParent> instance;
     // Members at most, however they join: more would not leave the window playable.
     static constexpr int kMaxCrowd = hl::kMaxCrowd;
+    // The cap in force; only a stress benchmark raises it past kMaxCrowd.
+    int crowdLimit = kMaxCrowd;
 
     // --- movement
     ObjectRef<RigidBody> parentRB;  // carries the crowd's trigger volume
