@@ -60,9 +60,9 @@ enum class Mode { Grid, Bullet };
 enum class BodyRoute { None, Free, Solver };
 
 struct BodyRec {
+    // What every step reads of every body first, on its first lines; the colliders' list last.
     RigidBody* rb = nullptr;  // null: free slot
     Transform* transform = nullptr;
-    std::vector<int> colliders;
     BodyRoute route = BodyRoute::None;
     int solver = -1;
     int solverIndex = -1;  // in the world's list of solver bodies
@@ -73,17 +73,18 @@ struct BodyRec {
     bool kinematic = false;
     bool continuous = false;
     bool useGravity = true;
+    bool freeze[3] = {false, false, false};
     float mass = 1;
     float drag = 0;
     float angularDrag = 0;
-    bool freeze[3] = {false, false, false};
-    PoseKey key;                    // of the transform, as last read or written
-    Pose pose;                      // world pose now
-    Pose startPose;                 // at the start of the step (kinematic moves from it)
     Vector3 velocity{0, 0, 0};      // as last written to the component
     Vector3 acceleration{0, 0, 0};  // for this step
     bool velocityChanged = false;   // by code or forces, since the last step
-    uint64_t nearStep = 0;          // kinematic: last step a dynamic solver body came near
+    PoseKey key;                    // of the transform, as last read or written
+    Pose pose;                      // world pose now
+    Pose startPose;                 // at the start of the step (kinematic moves from it)
+    std::vector<int> colliders;
+    uint64_t nearStep = 0;  // kinematic: last step a dynamic solver body came near
 };
 
 struct ColliderRec {
