@@ -119,6 +119,22 @@ struct ColliderRec {
     int builtLayer = -1;
 };
 
+// The records themselves are too far apart for the hardware to see the walk: each is asked for
+// twice as far ahead as the objects it points to, and a collider's body record in between.
+inline constexpr size_t kRecordAhead = 2 * kPrefetchAhead;
+inline constexpr size_t kBodyOfAhead = kPrefetchAhead + kPrefetchAhead / 2;
+
+template <class T>
+[[gnu::always_inline]] inline void PrefetchRecord(const std::vector<T>& records, size_t i,
+                                                  size_t bytes = sizeof(T)) {
+    if (i < records.size()) Prefetch(&records[i], bytes);
+}
+
+[[gnu::always_inline]] inline void PrefetchBodyOf(const std::vector<ColliderRec>& colliders,
+                                                  const std::vector<BodyRec>& bodies, size_t i) {
+    if (i < colliders.size() && colliders[i].body >= 0) Prefetch(&bodies[colliders[i].body], 64);
+}
+
 [[gnu::always_inline]] inline void PrefetchBody(const std::vector<BodyRec>& bodies, size_t i) {
     if (i >= bodies.size() || !bodies[i].rb) return;
     Prefetch(bodies[i].rb);

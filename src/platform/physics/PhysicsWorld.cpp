@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 
 #include "platform/core/GameObject.h"
@@ -76,6 +77,7 @@ bool PhysicsWorld::Impl::RefreshCollider(int c, bool beforeStep) {
 
 void PhysicsWorld::Impl::ReadScene(std::vector<int>& movedOwn, std::vector<int>& flagged) {
     for (size_t i = 0; i < state.bodies.size(); ++i) {
+        PrefetchRecord(state.bodies, i + kRecordAhead, offsetof(BodyRec, colliders));
         PrefetchBody(state.bodies, i + kPrefetchAhead);
         BodyRec& b = state.bodies[i];
         if (!b.rb) continue;
@@ -119,6 +121,8 @@ void PhysicsWorld::Impl::ReadScene(std::vector<int>& movedOwn, std::vector<int>&
     // Colliders of bodies that nothing moved since the last step are where it left them;
     // their fields are read again after the step.
     for (size_t i = 0; i < state.colliders.size(); ++i) {
+        PrefetchRecord(state.colliders, i + kRecordAhead, 64);
+        PrefetchBodyOf(state.colliders, state.bodies, i + kBodyOfAhead);
         ColliderRec& r = state.colliders[i];
         if (!r.collider) continue;
         if (!r.fresh) r.startCenter = r.shape.center;
@@ -254,6 +258,7 @@ void PhysicsWorld::Impl::FinishBodies(float dt) {
     const float h = dt / static_cast<float>(subSteps);
     carriers.clear();
     for (size_t i = 0; i < state.bodies.size(); ++i) {
+        PrefetchRecord(state.bodies, i + kRecordAhead, offsetof(BodyRec, colliders));
         PrefetchBody(state.bodies, i + kPrefetchAhead);
         BodyRec& b = state.bodies[i];
         if (!b.rb) continue;
@@ -366,6 +371,8 @@ void PhysicsWorld::Impl::PlaceColliders() {
     std::sort(carriers.begin(), carriers.end());
     const bool toGrid = state.mode == Mode::Grid;
     for (size_t i = 0; i < state.colliders.size(); ++i) {
+        PrefetchRecord(state.colliders, i + kRecordAhead, offsetof(ColliderRec, scale));
+        PrefetchBodyOf(state.colliders, state.bodies, i + kBodyOfAhead);
         if (const size_t a = i + kPrefetchAhead; a < state.colliders.size()) {
             const ColliderRec& ahead = state.colliders[a];
             const BodyRec* b = ahead.body >= 0 ? &state.bodies[ahead.body] : nullptr;
