@@ -5,6 +5,10 @@
 
 namespace hl {
 
+// How many records ahead a walk asks for: far enough to cover the wait, near enough that the
+// lines are still there when it comes to them.
+inline constexpr size_t kPrefetchAhead = 8;
+
 // The lines of an object of up to `bytes`, wherever it starts. Inlined by force: GCC takes a
 // call that only prefetches for one without effects and drops it.
 [[gnu::always_inline]] inline void Prefetch(const void* object, size_t bytes = 192) {

@@ -19,7 +19,6 @@ constexpr float kReplanAfter = 0.5f;
 constexpr int kSeparationIterations = 3;
 // Agents whose heights differ more than this are on different floors.
 constexpr float kSeparationHeight = 1.0f;
-constexpr size_t kPrefetchAhead = 8;
 
 float Length2D(const Vector3& v) {
     return std::sqrt(v.x * v.x + v.z * v.z);

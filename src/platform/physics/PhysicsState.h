@@ -53,7 +53,6 @@ struct PoseKey {
 
 // The step walks thousands of records whose components and transforms lie all over the heap:
 // it asks for those of a record a few places ahead.
-inline constexpr size_t kPrefetchAhead = 8;
 inline constexpr size_t kTransformBytes = 256;
 
 enum class Mode { Grid, Bullet };
@@ -132,7 +131,8 @@ template <class T>
 
 [[gnu::always_inline]] inline void PrefetchBodyOf(const std::vector<ColliderRec>& colliders,
                                                   const std::vector<BodyRec>& bodies, size_t i) {
-    if (i < colliders.size() && colliders[i].body >= 0) Prefetch(&bodies[colliders[i].body], 64);
+    if (i >= colliders.size() || !colliders[i].collider || colliders[i].body < 0) return;
+    Prefetch(&bodies[static_cast<size_t>(colliders[i].body)], 64);
 }
 
 [[gnu::always_inline]] inline void PrefetchBody(const std::vector<BodyRec>& bodies, size_t i) {
