@@ -1,8 +1,6 @@
 #pragma once
 // A hashed grid of points in the ground plane (x, z), rebuilt every frame, for finding the
-// agents near an agent without looking at all of them. Each bucket's points lie side by side
-// in index order, so a search walks short runs of memory instead of chains.
-#include <algorithm>
+// agents near an agent without looking at all of them.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -16,11 +14,11 @@ class NavSpatialHash {
     // cellSize should be at least the largest distance asked of ForEachNear [wu, > 0].
     void Build(const std::vector<Vector3>& points, const std::vector<bool>& use, float cellSize);
 
-    // Calls f(index) for every used point after `after` in index order within each of the
-    // 3 x 3 cells around p: every such point within cellSize of p, and some farther ones.
+    // Calls f(index) for every used point in the 3 x 3 cells around p: every point within
+    // cellSize of p, and some farther ones.
     template <class F>
-    void ForEachNear(const Vector3& p, int after, F&& f) const {
-        if (start_.empty()) return;
+    void ForEachNear(const Vector3& p, F&& f) const {
+        if (head_.empty()) return;
         const int cx = Cell(p.x), cz = Cell(p.z);
         uint32_t seen[9];
         int nseen = 0;
@@ -31,10 +29,7 @@ class NavSpatialHash {
                 for (int k = 0; k < nseen; ++k) dup |= seen[k] == b;
                 if (dup) continue;  // two cells may share a bucket
                 seen[nseen++] = b;
-                const int* end = order_.data() + start_[b + 1];
-                for (const int* i = std::upper_bound(order_.data() + start_[b], end, after);
-                     i != end; ++i)
-                    f(*i);
+                for (int i = head_[b]; i >= 0; i = next_[static_cast<size_t>(i)]) f(i);
             }
     }
 
@@ -48,10 +43,8 @@ class NavSpatialHash {
 
     float invCell_ = 1;
     uint32_t mask_ = 0;
-    std::vector<int> start_;  // bucket b holds order_[start_[b] .. start_[b + 1])
-    std::vector<int> order_;  // used points by bucket, in index order within each
-    std::vector<uint32_t> bucketOf_;
-    std::vector<int> scratch_;  // where each bucket fills next
+    std::vector<int> head_;
+    std::vector<int> next_;
 };
 
 }  // namespace hl

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Prefetch.h"
-#include "platform/core/Transform.h"
 #include "platform/nav/NavAgentSync.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -81,12 +79,6 @@ void NavSteering::Step(const NavMesh& mesh, const Vector3& extents,
 
     // 1. Where the transforms are now (a parent may have carried them), and new destinations.
     for (size_t i = 0; i < n; ++i) {
-        if (i + kPrefetchAhead < n) {
-            // Agents and their transforms lie all over the heap: ask for those a few ahead.
-            const NavMeshAgent& ahead = *agents[i + kPrefetchAhead];
-            Prefetch(&ahead, sizeof(NavMeshAgent));
-            Prefetch(ahead.transform(), sizeof(Transform));
-        }
         NavMeshAgent& a = *agents[i];
         NavAgentState& st = a.state();
         if (!SyncAgentFromTransform(mesh, extents, a)) continue;
@@ -194,7 +186,8 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
         if (!active_[i]) continue;
         const Vector3 p = next_[i];
         const float ri = radius_[i];
-        hash_.ForEachNear(p, static_cast<int>(i), [&](int j) {
+        hash_.ForEachNear(p, [&](int j) {
+            if (j <= static_cast<int>(i)) return;
             const Vector3 d = next_[static_cast<size_t>(j)] - p;
             const float reach = ri + radius_[static_cast<size_t>(j)];
             if (d.x * d.x + d.z * d.z < reach * reach && std::fabs(d.y) < kSeparationHeight)
