@@ -3,7 +3,8 @@
 //                       at 1,000 members, 120 zombies and some 11,000 bullets in flight, past
 //                       its weapon pickup, once the pools hold what the frames take back
 //   BM_BigLevelCollect  the renderer's half of those frames on the CPU: the scene walk, posing,
-//                       batches, labels in the world and the UI (WorldRenderer::Collect)
+//                       batches, labels in the world and the UI (WorldRenderer::Collect); its
+//                       median by the wall clock and by the thread's own CPU time
 //   BM_LevelChange      a won level's reload: the frame that reloads the scene and the one after,
 //                       which creates the next level (small crowds, levels 1 to 6)
 //   BM_SteadyPlay       frames as the window shows them (step, render, present on a hidden
@@ -15,6 +16,7 @@
 // frames are counted (support/AllocationCounter.h).
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <string>
 
 #include "platform/core/Scene.h"
@@ -52,6 +54,13 @@ bool OpenBigLevel(GameSession& session, benchmark::State& state) {
     }
     for (int i = 0; i < kWarmUpFrames; ++i) BigFrame(session);
     return true;
+}
+
+// [s] of CPU this thread has used.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 void ReportLoad(benchmark::State& state, const GameSession& session) {
@@ -94,17 +103,23 @@ void BM_BigLevelCollect(benchmark::State& state) {
         BigFrame(session);
         gl.renderer->Collect(session.scene(), w, h, GameSession::kFrameTime);
     }
-    bench::FrameTimes times;
+    bench::FrameTimes times, cpu;
     times.Reserve(kPeakFrames);
+    cpu.Reserve(kPeakFrames);
     long long allocations = 0;
     for (auto _ : state) {
         BigFrame(session);
         const long long before = bench::Allocations();
+        const double cpuBefore = ThreadSeconds();
         state.SetIterationTime(times.Time(
             [&] { gl.renderer->Collect(session.scene(), w, h, GameSession::kFrameTime); }));
+        cpu.Add(ThreadSeconds() - cpuBefore);
         allocations += bench::Allocations() - before;
     }
     ReportFrames(state, times, allocations);
+    // The collecting thread's own time: on a loaded machine the wall clock also counts the
+    // time it waited for a core (Collect runs on this thread alone).
+    state.counters["thread_cpu_ms"] = cpu.Median() * 1e3;
     ReportLoad(state, session);
     state.counters["instances"] = static_cast<double>(gl.renderer->stats().instances);
 }

@@ -107,9 +107,9 @@ awk '
                "median, %.1f allocations a frame\n", c[g, "members"], c[g, "zombies"],
                c[g, "bullets"], c[g, "objects"], c[g, "median_ms"], c[g, "allocs_per_frame"]
         g = "BM_BigLevelCollect"
-        printf "big level, renderer collection: %.3f ms median, %d instances, %.1f " \
-               "allocations a frame (goal: 1 ms)\n", c[g, "median_ms"], c[g, "instances"],
-               c[g, "allocs_per_frame"]
+        printf "big level, renderer collection: %.3f ms median (%.3f ms of its thread's CPU), " \
+               "%d instances, %.1f allocations a frame (goal: 1 ms)\n", c[g, "median_ms"],
+               c[g, "thread_cpu_ms"], c[g, "instances"], c[g, "allocs_per_frame"]
         g = "BM_LevelChange"
         printf "level change, small crowds: reload frame %.2f ms, next %.2f ms, both %.2f ms " \
                "median, %.2f ms at most (goal: 4 ms)\n", c[g, "reload_ms"], c[g, "next_ms"],

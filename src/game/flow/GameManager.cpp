@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/data/StringTable.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/services/Attribution.h"
 #include "platform/services/ServiceConfig.h"
 #include "platform/services/Services.h"
@@ -24,6 +25,14 @@
 #include "platform/ui/Text.h"
 
 namespace hl {
+
+namespace {
+// The level a win leads to, 0-based: at the last level the counter can hold, the player plays
+// it again.
+int LevelAfter(int level) {
+    return std::min(level, StoredValues::kMaxLevelCounter - 1) + 1;
+}
+}  // namespace
 
 void GameManager::Awake() {
     Instance = this;
@@ -43,6 +52,7 @@ void GameManager::Start() {
     WriteFirstRunDefaults();
     if (UIManager* ui = UIManager::Instance) ui->UpdateGoldText(false, 0);
     ChooseLevel();
+    PrepareNextLevel();
 
     const RemoteConfigManager* rc = RemoteConfigManager::Instance;
     if (activeLevel == 0 || (rc && !rc->upgradeAvailable)) {
@@ -97,6 +107,17 @@ void GameManager::ChooseLevel() {
         level_ = s->Instantiate(source, t.localPosition(), t.localRotation());
 }
 
+// The navmesh of the level a win leads to is built while this one plays, so that its first
+// frame does not wait for it. A level chosen at random is known only when it opens; a level
+// played again finds its mesh among the builds kept.
+void GameManager::PrepareNextLevel() {
+    const int next = customLevel ? customLevelNum - 1 : LevelAfter(activeLevel);
+    if (next < 0 || next >= maxAddedLevelCounter || next >= static_cast<int>(levels.size()) ||
+        !levels[next])
+        return;
+    if (Scene* s = gameObject()->scene()) s->System<NavWorld>().PrepareFor(*levels[next]);
+}
+
 void GameManager::StartGame() {
     isPlaying = true;
     if (UIManager* ui = UIManager::Instance) ui->LevelStart();
@@ -118,9 +139,7 @@ void GameManager::StartGame() {
 void GameManager::FinishGame() {
     isPlaying = false;
     if (UIManager* ui = UIManager::Instance) ui->LevelEnd();
-    // At the last level the counter can hold, the player plays it again.
-    SaveStore::SetInt(SaveKeys::LevelCounter,
-                      std::min(activeLevel, StoredValues::kMaxLevelCounter - 1) + 1);
+    SaveStore::SetInt(SaveKeys::LevelCounter, LevelAfter(activeLevel));
     if (KestovaManager* km = KestovaManager::instance) km->VibrationType(VibrateTypes::Success);
     KestovaManager::GameStateEvent(EventTypes::Complete, activeLevel + 1);
     SaveStore::SetInt(SaveKeys::FreeUpgradeReward0, 0);

@@ -50,6 +50,7 @@ class GameManager final : public Component {
   private:
     void WriteFirstRunDefaults();
     void ChooseLevel();
+    void PrepareNextLevel();
 
     ObjectRef<GameObject> level_;
 };

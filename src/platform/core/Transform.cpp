@@ -35,8 +35,13 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     if (checkedAt_ == gMoves) return world_;
     const glm::mat4* parentWorld = parent_ ? &parent_->localToWorldMatrix() : nullptr;
     if (dirty_ || (parent_ && parentVersion_ != parent_->worldVersion_)) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), lp_) * glm::mat4_cast(lr_) *
-                          glm::scale(glm::mat4(1.0f), ls_);
+        // Translate * rotate * scale, put together directly: the same numbers without two
+        // full products.
+        glm::mat4 local = glm::mat4_cast(lr_);
+        local[0] *= ls_.x;
+        local[1] *= ls_.y;
+        local[2] *= ls_.z;
+        local[3] = glm::vec4(lp_, 1.0f);
         world_ = parentWorld ? *parentWorld * local : local;
         parentVersion_ = parent_ ? parent_->worldVersion_ : 0;
         worldVersion_ = ++gVersions;

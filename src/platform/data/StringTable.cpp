@@ -187,8 +187,12 @@ const StringTable* StringTable::Installed() {
 }
 
 std::string Localize(std::string_view key) {
+    return std::string(LocalizeView(key));
+}
+
+std::string_view LocalizeView(std::string_view key) {
     const std::string* text = gInstalled ? gInstalled->Find(key) : nullptr;
-    return text ? *text : std::string(key);
+    return text ? std::string_view(*text) : key;
 }
 
 std::string Localize(std::string_view key, std::initializer_list<std::string_view> args) {

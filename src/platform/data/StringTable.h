@@ -71,6 +71,9 @@ class ScopedStringTable {
 // The installed table's text for `key`; the key itself when there is no table or no such text,
 // so that a missing text shows as its key rather than as nothing.
 std::string Localize(std::string_view key);
+// The same without a copy, for what is drawn every frame: valid while the table stays installed
+// and, when it is the key itself, while `key` lives.
+std::string_view LocalizeView(std::string_view key);
 // The same with the places "{0}", "{1}", ... filled by `args` in order; a place with no
 // argument is left as it is.
 std::string Localize(std::string_view key, std::initializer_list<std::string_view> args);

@@ -17,11 +17,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace hl {
 namespace {
@@ -231,6 +233,7 @@ class TileBuilder {
 };
 
 constexpr unsigned kBuildThreads = 8;
+constexpr unsigned kPrepareThreads = 4;
 constexpr size_t kCachedMeshes = 4;
 
 struct TileData {
@@ -275,6 +278,12 @@ void Remember(CachedMesh mesh) {
     if (gCache.size() > kCachedMeshes) gCache.pop_back();
 }
 
+bool IsCached(const std::vector<float>& key) {
+    std::lock_guard lock(gCacheMutex);
+    return std::any_of(gCache.begin(), gCache.end(),
+                       [&](const CachedMesh& c) { return c.key == key; });
+}
+
 // The mesh of an earlier build with the same key, made again from its tiles; null when none.
 dtNavMesh* Recall(const std::vector<float>& key, NavBuildStats& stats) {
     std::lock_guard lock(gCacheMutex);
@@ -306,33 +315,128 @@ dtNavMesh* Recall(const std::vector<float>& key, NavBuildStats& stats) {
     return nullptr;
 }
 
-}  // namespace
+// One build: what it reads, the tiles to make and what they came to. The tiles are taken one
+// at a time by whichever thread asks next, so any number of threads may work on it at once.
+struct BuildJob {
+    std::vector<float> key;
+    bool reuse = true;
+    std::vector<Footprint> ground, holes;
+    rcConfig cfg{};
+    float tileWorld = 0;
+    dtNavMeshParams params{};
+    std::vector<std::pair<int, int>> tiles;
+    std::vector<TileData> built;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};  // no further tile is started
+    std::mutex mutex;
+    std::condition_variable finishedOne;
+    size_t finished = 0;  // tiles built (under mutex)
 
-dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles,
-                        const NavBuildSettings& s, NavBuildStats& stats, std::string& error) {
-    const auto t0 = std::chrono::steady_clock::now();
-    stats = {};
-    error.clear();
+    // Builds tiles until none is left; each thread has its own Recast context.
+    void Work() {
+        BuildContext ctx;
+        TileBuilder builder(cfg, ground, holes, ctx);
+        while (!stop) {
+            const size_t i = next++;
+            if (i >= tiles.size()) break;
+            TileData& t = built[i];
+            t.data = builder.Build(tiles[i].first, tiles[i].second, tileWorld, t.size, t.polygons,
+                                   t.failed);
+            if (t.failed) t.error = ctx.lastError.empty() ? "Recast failed" : ctx.lastError;
+            std::lock_guard lock(mutex);
+            ++finished;
+            finishedOne.notify_all();
+        }
+    }
+
+    // Until every tile begun is built.
+    void Wait() {
+        std::unique_lock lock(mutex);
+        finishedOne.wait(lock, [this] { return finished >= std::min(next.load(), tiles.size()); });
+    }
+
+    ~BuildJob() {
+        for (TileData& t : built)
+            if (t.data) dtFree(t.data);
+    }
+};
+
+unsigned Cores() {
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return cores;
+}
+
+// The threads that build meshes ahead, started with the first such build and kept: starting
+// threads costs more than the frame that asks can spare. Each queued entry is a thread's share
+// of a job; a share that comes after the job's tiles are gone ends at once.
+class PrepareWorkers {
+  public:
+    static PrepareWorkers& Get() {
+        static PrepareWorkers workers;
+        return workers;
+    }
+
+    void Run(const std::shared_ptr<BuildJob>& job, unsigned shares) {
+        {
+            std::lock_guard lock(mutex_);
+            while (threads_.size() < shares) threads_.emplace_back([this] { Loop(); });
+            for (unsigned i = 0; i < shares; ++i) queue_.push_back(job);
+        }
+        wake_.notify_all();
+    }
+
+    ~PrepareWorkers() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+  private:
+    PrepareWorkers() = default;
+
+    void Loop() {
+        for (;;) {
+            std::shared_ptr<BuildJob> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+                if (quit_) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            job->Work();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<BuildJob>> queue_;
+    std::vector<std::thread> threads_;
+    bool quit_ = false;
+};
+
+// The configuration, the bounds and the tiles over ground; false, with a message, when the
+// input cannot give a mesh.
+bool Plan(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles,
+          const NavBuildSettings& s, BuildJob& job, std::string& error) {
     if (walkable.empty()) {
         error = "no ground boxes";
-        return nullptr;
+        return false;
     }
     if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileCells < 16) {
         error = "cell size and cell height must be above 0 and tiles at least 16 cells";
-        return nullptr;
+        return false;
     }
-    const std::vector<float> key = KeyOf(walkable, obstacles, s);
-    if (dtNavMesh* again = s.reuseBuilds ? Recall(key, stats) : nullptr) {
-        stats.milliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count();
-        return again;
-    }
-    std::vector<Footprint> ground, holes;
-    for (auto& b : walkable) ground.push_back(FootprintOf(b, -1e-3f));
-    for (auto& b : obstacles) holes.push_back(FootprintOf(b, 0));
+    job.key = KeyOf(walkable, obstacles, s);
+    job.reuse = s.reuseBuilds;
+    for (auto& b : walkable) job.ground.push_back(FootprintOf(b, -1e-3f));
+    for (auto& b : obstacles) job.holes.push_back(FootprintOf(b, 0));
 
-    rcConfig cfg;
+    rcConfig& cfg = job.cfg;
     std::memset(&cfg, 0, sizeof(cfg));
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -354,7 +458,7 @@ dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<N
     cfg.detailSampleMaxError = cfg.ch;
 
     float bmin[3] = {1e30f, 1e30f, 1e30f}, bmax[3] = {-1e30f, -1e30f, -1e30f};
-    for (auto& g : ground) {
+    for (auto& g : job.ground) {
         bmin[0] = std::min(bmin[0], g.minX);
         bmin[2] = std::min(bmin[2], g.minZ);
         bmax[0] = std::max(bmax[0], g.maxX);
@@ -366,84 +470,65 @@ dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<N
     // height rather than a voxel above it.
     bmin[1] -= (10.0f - 0.01f) * cfg.ch;
     bmax[1] += s.agentHeight + 1.0f;
-    for (auto& o : holes) bmax[1] = std::max(bmax[1], o.top + 1.0f);
+    for (auto& o : job.holes) bmax[1] = std::max(bmax[1], o.top + 1.0f);
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);
 
-    const float tileWorld = cfg.tileSize * cfg.cs;
+    const float tileWorld = job.tileWorld = cfg.tileSize * cfg.cs;
     const int tilesX = std::max(1, static_cast<int>(std::ceil((bmax[0] - bmin[0]) / tileWorld)));
     const int tilesZ = std::max(1, static_cast<int>(std::ceil((bmax[2] - bmin[2]) / tileWorld)));
 
     // Which tiles hold ground decides the size of the tile table.
-    std::vector<std::pair<int, int>> tiles;
     for (int ty = 0; ty < tilesZ; ++ty)
         for (int tx = 0; tx < tilesX; ++tx) {
             const float tmin[3] = {bmin[0] + tx * tileWorld, 0, bmin[2] + ty * tileWorld};
             const float tmax[3] = {tmin[0] + tileWorld, 0, tmin[2] + tileWorld};
-            for (auto& g : ground)
+            for (auto& g : job.ground)
                 if (Overlaps(g, tmin, tmax)) {
-                    tiles.emplace_back(tx, ty);
+                    job.tiles.emplace_back(tx, ty);
                     break;
                 }
         }
-    const int tileBits = std::min(Log2(NextPow2(static_cast<int>(tiles.size()))), 14);
-    if ((1 << tileBits) < static_cast<int>(tiles.size())) {
+    const int tileBits = std::min(Log2(NextPow2(static_cast<int>(job.tiles.size()))), 14);
+    if ((1 << tileBits) < static_cast<int>(job.tiles.size())) {
         error = "the ground spans too many tiles; raise tileCells or cellSize";
-        return nullptr;
+        return false;
     }
     const int polyBits = 22 - tileBits;  // a 32-bit polygon reference keeps 10 bits of salt
 
-    dtNavMeshParams params;
-    std::memset(&params, 0, sizeof(params));
-    rcVcopy(params.orig, bmin);
-    params.tileWidth = tileWorld;
-    params.tileHeight = tileWorld;
-    params.maxTiles = 1 << tileBits;
-    params.maxPolys = 1 << polyBits;
+    std::memset(&job.params, 0, sizeof(job.params));
+    rcVcopy(job.params.orig, bmin);
+    job.params.tileWidth = tileWorld;
+    job.params.tileHeight = tileWorld;
+    job.params.maxTiles = 1 << tileBits;
+    job.params.maxPolys = 1 << polyBits;
+    job.built.resize(job.tiles.size());
+    return true;
+}
+
+// The mesh of a job whose tiles are all built, its tiles added in their fixed order; it is
+// remembered for a build of the same input later.
+dtNavMesh* Assemble(BuildJob& job, NavBuildStats& stats, std::string& error) {
     dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh || dtStatusFailed(mesh->init(&params))) {
+    if (!mesh || dtStatusFailed(mesh->init(&job.params))) {
         dtFreeNavMesh(mesh);
         error = "navmesh could not be allocated";
         return nullptr;
     }
-
-    // Each tile on whichever thread takes it next; each thread has its own Recast context.
-    std::vector<TileData> built(tiles.size());
-    const unsigned threads = std::clamp<unsigned>(
-        std::thread::hardware_concurrency(), 1,
-        std::min<unsigned>(kBuildThreads, static_cast<unsigned>(tiles.size())));
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        BuildContext ctx;
-        TileBuilder builder(cfg, ground, holes, ctx);
-        for (size_t i = next++; i < tiles.size(); i = next++) {
-            TileData& t = built[i];
-            t.data = builder.Build(tiles[i].first, tiles[i].second, tileWorld, t.size, t.polygons,
-                                   t.failed);
-            if (t.failed) t.error = ctx.lastError.empty() ? "Recast failed" : ctx.lastError;
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(work);
-    work();
-    for (std::thread& h : helpers) h.join();
-
     CachedMesh cached;
-    cached.key = key;
-    cached.params = params;
+    cached.key = job.key;
+    cached.params = job.params;
     std::string failure;
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        TileData& t = built[i];
-        const auto [tx, ty] = tiles[i];
+    for (size_t i = 0; i < job.tiles.size(); ++i) {
+        TileData& t = job.built[i];
+        const auto [tx, ty] = job.tiles[i];
         if (failure.empty() && t.failed)
             failure = "tile " + std::to_string(tx) + "," + std::to_string(ty) + ": " + t.error;
-        if (!failure.empty() || !t.data) {
-            if (t.data) dtFree(t.data);
-            continue;
-        }
+        if (!failure.empty() || !t.data) continue;
         cached.tiles.emplace_back(t.data, t.data + t.size);
-        if (dtStatusFailed(mesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-            dtFree(t.data);
+        unsigned char* data = std::exchange(t.data, nullptr);
+        if (dtStatusFailed(mesh->addTile(data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
             failure = "tile " + std::to_string(tx) + "," + std::to_string(ty) + " was refused";
             continue;
         }
@@ -455,15 +540,106 @@ dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<N
         error = failure;
         return nullptr;
     }
-    stats.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (stats.polygons == 0) {
         dtFreeNavMesh(mesh);
         error = "nothing walkable is left once obstacles and the agent radius are taken away";
         return nullptr;
     }
     cached.stats = stats;
-    if (s.reuseBuilds) Remember(std::move(cached));
+    if (job.reuse) Remember(std::move(cached));
+    return mesh;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles,
+                        const NavBuildSettings& s, NavBuildStats& stats, std::string& error) {
+    const auto t0 = std::chrono::steady_clock::now();
+    stats = {};
+    error.clear();
+    BuildJob job;
+    if (!Plan(walkable, obstacles, s, job, error)) return nullptr;
+    if (dtNavMesh* again = s.reuseBuilds ? Recall(job.key, stats) : nullptr) {
+        stats.milliseconds = MillisecondsSince(t0);
+        return again;
+    }
+    const unsigned threads = std::clamp<unsigned>(
+        Cores(), 1, std::min<unsigned>(kBuildThreads, static_cast<unsigned>(job.tiles.size())));
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < threads; ++i) helpers.emplace_back([&job] { job.Work(); });
+    job.Work();
+    for (std::thread& h : helpers) h.join();
+    dtNavMesh* mesh = Assemble(job, stats, error);
+    stats.milliseconds = MillisecondsSince(t0);
+    return mesh;
+}
+
+struct NavMeshPreparation::Impl {
+    std::vector<float> key;
+    std::vector<NavBox> walkable, obstacles;
+    NavBuildSettings settings;
+    std::shared_ptr<BuildJob> job;  // null when there is nothing to build ahead
+};
+
+NavMeshPreparation::NavMeshPreparation(const std::vector<NavBox>& walkable,
+                                       const std::vector<NavBox>& obstacles,
+                                       const NavBuildSettings& settings)
+    : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    m.key = KeyOf(walkable, obstacles, settings);
+    m.walkable = walkable;
+    m.obstacles = obstacles;
+    m.settings = settings;
+    // A mesh in the cache is there already; input that gives no mesh is left to Take, which
+    // says why as a build would.
+    if (settings.reuseBuilds && IsCached(m.key)) return;
+    auto job = std::make_shared<BuildJob>();
+    std::string error;
+    if (!Plan(walkable, obstacles, settings, *job, error)) return;
+    m.job = std::move(job);
+    // Fewer threads than a build that the frame waits for: the frames go on beside them.
+    PrepareWorkers::Get().Run(
+        m.job,
+        std::clamp<unsigned>(
+            Cores() / 2, 1,
+            std::min<unsigned>(kPrepareThreads, static_cast<unsigned>(m.job->tiles.size()))));
+}
+
+NavMeshPreparation::~NavMeshPreparation() {
+    if (!impl_->job) return;
+    impl_->job->stop = true;
+    impl_->job->Wait();
+}
+
+bool NavMeshPreparation::Matches(const std::vector<NavBox>& walkable,
+                                 const std::vector<NavBox>& obstacles,
+                                 const NavBuildSettings& settings) const {
+    return impl_->key == KeyOf(walkable, obstacles, settings);
+}
+
+dtNavMesh* NavMeshPreparation::Take(NavBuildStats& stats, std::string& error) {
+    Impl& m = *impl_;
+    const auto t0 = std::chrono::steady_clock::now();
+    stats = {};
+    error.clear();
+    if (!m.job) {
+        dtNavMesh* kept = m.settings.reuseBuilds ? Recall(m.key, stats) : nullptr;
+        if (!kept) return BuildNavMesh(m.walkable, m.obstacles, m.settings, stats, error);
+        stats.milliseconds = MillisecondsSince(t0);
+        stats.prepared = true;
+        return kept;
+    }
+    // What the workers have not begun is built here beside them.
+    m.job->Work();
+    m.job->Wait();
+    dtNavMesh* mesh = Assemble(*m.job, stats, error);
+    m.job.reset();
+    stats.milliseconds = MillisecondsSince(t0);
+    stats.prepared = true;
     return mesh;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavAgentDriver.h"
 #include "platform/nav/NavGround.h"
@@ -20,6 +22,22 @@ void Unlist(std::vector<ObjectRef<T>>& list, T& item) {
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const ObjectRef<T>& r) { return r.Id() == item.Id(); }),
                list.end());
+}
+
+// The grounds and obstacles of a tree, in the order activating it enables them.
+void CollectSources(const GameObject& go, std::vector<NavBox>& walkable,
+                    std::vector<NavBox>& holes) {
+    if (!go.activeSelf()) return;
+    for (const auto& c : go.components()) {
+        const Component& component = *c;
+        if (!component.enabled()) continue;
+        if (typeid(component) == typeid(NavGround))
+            walkable.push_back(static_cast<const NavGround&>(component).WorldBox());
+        else if (typeid(component) == typeid(NavObstacle))
+            holes.push_back(static_cast<const NavObstacle&>(component).WorldBox());
+    }
+    for (const Transform* child : go.transform().children())
+        CollectSources(*child->gameObject(), walkable, holes);
 }
 }  // namespace
 
@@ -41,13 +59,38 @@ void NavWorld::SetMesh(std::unique_ptr<NavMesh> mesh) {
 
 bool NavWorld::Build(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles) {
     NavBuildStats stats;
-    dtNavMesh* built = BuildNavMesh(walkable, obstacles, settings, stats, error_);
+    dtNavMesh* built = nullptr;
+    const auto ahead = std::find_if(prepared_.begin(), prepared_.end(), [&](const auto& p) {
+        return p->Matches(walkable, obstacles, settings);
+    });
+    if (ahead != prepared_.end()) {
+        built = (*ahead)->Take(stats, error_);
+        prepared_.erase(ahead);
+    } else {
+        built = BuildNavMesh(walkable, obstacles, settings, stats, error_);
+    }
+    builtAhead_ = stats.prepared;
     builtTiles_ = stats.tiles;
     builtPolygons_ = stats.polygons;
     buildMs_ = stats.milliseconds;
     SetMesh(built ? std::make_unique<NavMesh>(built) : nullptr);
     if (!built) error_ = "navigation: " + error_;
     return built != nullptr;
+}
+
+void NavWorld::Prepare(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles) {
+    for (const auto& p : prepared_)
+        if (p->Matches(walkable, obstacles, settings)) return;
+    constexpr size_t kKept = 2;
+    // The oldest stops before another starts.
+    if (prepared_.size() >= kKept) prepared_.erase(prepared_.begin());
+    prepared_.push_back(std::make_unique<NavMeshPreparation>(walkable, obstacles, settings));
+}
+
+void NavWorld::PrepareFor(const GameObject& root) {
+    std::vector<NavBox> walkable, holes;
+    CollectSources(root, walkable, holes);
+    if (!walkable.empty()) Prepare(walkable, holes);
 }
 
 void NavWorld::RebuildFromSources() {

@@ -18,8 +18,10 @@
 
 namespace hl {
 
+class GameObject;
 class NavMesh;
 class NavMeshAgent;
+class NavMeshPreparation;
 class NavGround;
 class NavObstacle;
 class NavSteering;
@@ -38,6 +40,18 @@ class NavWorld final : public SceneSystem {
     // Replaces the mesh. False, with error() saying why, when nothing walkable results; the
     // world then has no mesh and its agents stand still.
     bool Build(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles = {});
+    // Starts building on worker threads the mesh of these boxes, for a later Build (or rebuild
+    // from the scene's grounds and obstacles) from exactly these boxes and settings, which then
+    // takes it instead of building; any other build goes on as without. The last two are kept,
+    // across Clear too: a level prepares the next one before its own is taken.
+    void Prepare(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles = {});
+    // Prepares the mesh of the grounds and obstacles of a clone of `root` (a level template,
+    // say) placed where root is, listed in the order its activation would enable them. (A root
+    // turned away from the identity may come out a rounding apart in its clone, which then
+    // builds its own mesh.)
+    void PrepareFor(const GameObject& root);
+    // Whether the last build took a prepared mesh.
+    bool builtAhead() const { return builtAhead_; }
     bool hasMesh();
     const std::string& error() const { return error_; }
     // Of the last build: tiles, polygons and its time in milliseconds.
@@ -83,6 +97,8 @@ class NavWorld final : public SceneSystem {
     int builtTiles_ = 0;
     int builtPolygons_ = 0;
     double buildMs_ = 0;
+    bool builtAhead_ = false;
+    std::vector<std::unique_ptr<NavMeshPreparation>> prepared_;  // the newest last
     std::vector<NavMeshAgent*> agents_;  // enabled agents; each removes itself when disabled
     std::vector<ObjectRef<NavGround>> grounds_;
     std::vector<ObjectRef<NavObstacle>> obstacles_;

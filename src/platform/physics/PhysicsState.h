@@ -66,9 +66,9 @@ enum class Mode { Grid, Bullet };
 enum class BodyRoute { None, Free, Solver };
 
 struct BodyRec {
+    // What every step reads of every body first, on its first lines; the colliders' list last.
     RigidBody* rb = nullptr;  // null: free slot
     Transform* transform = nullptr;
-    std::vector<int> colliders;
     BodyRoute route = BodyRoute::None;
     int solver = -1;
     int solverIndex = -1;  // in the world's list of solver bodies
@@ -79,47 +79,68 @@ struct BodyRec {
     bool kinematic = false;
     bool continuous = false;
     bool useGravity = true;
+    bool freeze[3] = {false, false, false};
     float mass = 1;
     float drag = 0;
     float angularDrag = 0;
-    bool freeze[3] = {false, false, false};
-    PoseKey key;                    // of the transform, as last read or written
-    Pose pose;                      // world pose now
-    Pose startPose;                 // at the start of the step (kinematic moves from it)
     Vector3 velocity{0, 0, 0};      // as last written to the component
     Vector3 acceleration{0, 0, 0};  // for this step
     bool velocityChanged = false;   // by code or forces, since the last step
-    uint64_t nearStep = 0;          // kinematic: last step a dynamic solver body came near
+    PoseKey key;                    // of the transform, as last read or written
+    Pose pose;                      // world pose now
+    Pose startPose;                 // at the start of the step (kinematic moves from it)
+    std::vector<int> colliders;
+    uint64_t nearStep = 0;  // kinematic: last step a dynamic solver body came near
 };
 
 struct ColliderRec {
+    // What every step reads of every record first, on one cache line.
     Collider* collider = nullptr;  // null: free slot
-    Transform* transform = nullptr;
-    const GameObject* object = nullptr;  // of the collider, whose layer it takes
-    uint32_t proxy = 0;
-    uint64_t order = 0;
     int body = -1;
     int solver = -1;  // its own solver object (static, or a lone trigger in Bullet mode)
     bool dirty = true;
     bool fresh = true;
-    int layer = 0;
     bool trigger = false;
+    bool swept = false;       // belongs to a continuous body this step
+    bool readBefore = false;  // refreshed before this step
+    int layer = 0;
+    Vector3 startCenter{0, 0, 0};  // world centre at the start of the step
+    WorldShape shape;
+    // What a refresh reads and writes.
+    Transform* transform = nullptr;
+    const GameObject* object = nullptr;  // of the collider, whose layer it takes
     ColliderShape local;
     Vector3 localCenter{0, 0, 0};
     PoseKey key;
-    Vector3 scale{1, 1, 1};
-    Pose pose;  // of its object
-    ScaledShape scaled;
-    WorldShape shape;
+    Pose pose;                     // of its object
     Vector3 worldOffset{0, 0, 0};  // shape centre from the object's origin, in the world
     Vector3 boundsHalf{0, 0, 0};   // of the shape's bounds
-    Vector3 startCenter{0, 0, 0};  // world centre at the start of the step
-    bool swept = false;            // belongs to a continuous body this step
+    Vector3 scale{1, 1, 1};
+    ScaledShape scaled;
+    uint32_t proxy = 0;
+    uint64_t order = 0;
     // What the solver was built with.
     ScaledShape built;
     bool builtTrigger = false;
     int builtLayer = -1;
 };
+
+// The records themselves are too far apart for the hardware to see the walk: each is asked for
+// twice as far ahead as the objects it points to, and a collider's body record in between.
+inline constexpr size_t kRecordAhead = 2 * kPrefetchAhead;
+inline constexpr size_t kBodyOfAhead = kPrefetchAhead + kPrefetchAhead / 2;
+
+template <class T>
+[[gnu::always_inline]] inline void PrefetchRecord(const std::vector<T>& records, size_t i,
+                                                  size_t bytes = sizeof(T)) {
+    if (i < records.size()) Prefetch(&records[i], bytes);
+}
+
+[[gnu::always_inline]] inline void PrefetchBodyOf(const std::vector<ColliderRec>& colliders,
+                                                  const std::vector<BodyRec>& bodies, size_t i) {
+    if (i >= colliders.size() || !colliders[i].collider || colliders[i].body < 0) return;
+    Prefetch(&bodies[static_cast<size_t>(colliders[i].body)], 64);
+}
 
 [[gnu::always_inline]] inline void PrefetchBody(const std::vector<BodyRec>& bodies, size_t i) {
     if (i >= bodies.size() || !bodies[i].rb) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 
 #include "platform/core/GameObject.h"
@@ -76,6 +77,7 @@ bool PhysicsWorld::Impl::RefreshCollider(int c, bool beforeStep) {
 
 void PhysicsWorld::Impl::ReadScene(std::vector<int>& movedOwn, std::vector<int>& flagged) {
     for (size_t i = 0; i < state.bodies.size(); ++i) {
+        PrefetchRecord(state.bodies, i + kRecordAhead, offsetof(BodyRec, colliders));
         PrefetchBody(state.bodies, i + kPrefetchAhead);
         BodyRec& b = state.bodies[i];
         if (!b.rb) continue;
@@ -119,6 +121,8 @@ void PhysicsWorld::Impl::ReadScene(std::vector<int>& movedOwn, std::vector<int>&
     // Colliders of bodies that nothing moved since the last step are where it left them;
     // their fields are read again after the step.
     for (size_t i = 0; i < state.colliders.size(); ++i) {
+        PrefetchRecord(state.colliders, i + kRecordAhead, 64);
+        PrefetchBodyOf(state.colliders, state.bodies, i + kBodyOfAhead);
         ColliderRec& r = state.colliders[i];
         if (!r.collider) continue;
         if (!r.fresh) r.startCenter = r.shape.center;
@@ -130,7 +134,8 @@ void PhysicsWorld::Impl::ReadScene(std::vector<int>& movedOwn, std::vector<int>&
                 PrefetchCollider(state.colliders, a);
         }
         const BodyRec* b = r.body >= 0 ? &state.bodies[r.body] : nullptr;
-        if (r.fresh || !b || r.solver >= 0 || b->dirty || b->moved) {
+        r.readBefore = r.fresh || !b || r.solver >= 0 || b->dirty || b->moved;
+        if (r.readBefore) {
             if (RefreshCollider(static_cast<int>(i), true) && r.solver >= 0)
                 movedOwn.push_back(static_cast<int>(i));
             if (b && b->moved && !b->kinematic)
@@ -251,7 +256,9 @@ void PhysicsWorld::Impl::Integrate(float dt) {
 // dynamic body is written back to its transform.
 void PhysicsWorld::Impl::FinishBodies(float dt) {
     const float h = dt / static_cast<float>(subSteps);
+    carriers.clear();
     for (size_t i = 0; i < state.bodies.size(); ++i) {
+        PrefetchRecord(state.bodies, i + kRecordAhead, offsetof(BodyRec, colliders));
         PrefetchBody(state.bodies, i + kPrefetchAhead);
         BodyRec& b = state.bodies[i];
         if (!b.rb) continue;
@@ -275,6 +282,7 @@ void PhysicsWorld::Impl::FinishBodies(float dt) {
         b.key = PoseKey::Of(t);
         b.startPose = b.pose;
         b.rb->velocity = b.velocity;
+        if (!t.children().empty()) carriers.push_back(&t);
     }
 }
 
@@ -341,17 +349,39 @@ void PhysicsWorld::Impl::Step(float dt) {
     events.Deliver();  // after the step, outside the solver
 }
 
-// Re-reads every collider after the step, and gives the grid its view of it: bounds grown back
-// along the way a continuous body came.
+// Whether the step may have moved a collider read before it: no code runs during the step, so
+// only the dynamic bodies written back, and what hangs below them, moved.
+bool PhysicsWorld::Impl::MayHaveMoved(const ColliderRec& r) const {
+    if (!r.readBefore) return true;
+    if (r.body >= 0) {
+        const BodyRec& b = state.bodies[r.body];
+        if (!b.kinematic && b.route != BodyRoute::None) return true;
+    }
+    if (carriers.empty()) return false;
+    for (const Transform* t = r.transform->parent(); t; t = t->parent())
+        if (std::binary_search(carriers.begin(), carriers.end(), t)) return true;
+    return false;
+}
+
+// Re-reads every collider after the step that it may have moved, or that was not read before
+// it, and gives the grid its view of it: bounds grown back along the way a continuous body came.
 void PhysicsWorld::Impl::PlaceColliders() {
     entries.clear();
     entrySlots.clear();
+    std::sort(carriers.begin(), carriers.end());
     const bool toGrid = state.mode == Mode::Grid;
     for (size_t i = 0; i < state.colliders.size(); ++i) {
-        PrefetchCollider(state.colliders, i + kPrefetchAhead);
+        PrefetchRecord(state.colliders, i + kRecordAhead, offsetof(ColliderRec, scale));
+        PrefetchBodyOf(state.colliders, state.bodies, i + kBodyOfAhead);
+        if (const size_t a = i + kPrefetchAhead; a < state.colliders.size()) {
+            const ColliderRec& ahead = state.colliders[a];
+            const BodyRec* b = ahead.body >= 0 ? &state.bodies[ahead.body] : nullptr;
+            if (!ahead.readBefore || !carriers.empty() || (b && !b->kinematic))
+                PrefetchCollider(state.colliders, a);
+        }
         ColliderRec& r = state.colliders[i];
         if (!r.collider) continue;
-        RefreshCollider(static_cast<int>(i), false);
+        if (MayHaveMoved(r)) RefreshCollider(static_cast<int>(i), false);
         r.swept = r.body >= 0 && state.bodies[r.body].continuous;
         if (!toGrid) continue;
         TriggerGrid::Entry e;

@@ -57,6 +57,7 @@ struct PhysicsWorld::Impl {
     void FindTouching(std::vector<Hit>& hits);
     static bool Touches(const ColliderRec& a, const ColliderRec& b);
     bool RefreshCollider(int c, bool beforeStep);
+    bool MayHaveMoved(const ColliderRec& r) const;
     bool Parks(const BodyRec& b) const { return state.mode == physics::Mode::Grid && b.kinematic; }
 
     std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, int mask) const;
@@ -70,6 +71,7 @@ struct PhysicsWorld::Impl {
     uint32_t nextProxy = 1;
     bool stepping = false;
     bool rebuildAll = false;
+    std::vector<const Transform*> carriers;  // dynamic bodies with objects below, moved by the step
     std::vector<int> freeBodySlots;
     std::vector<int> freeColliderSlots;
     std::vector<int> leavingColliders;  // of a body leaving the world

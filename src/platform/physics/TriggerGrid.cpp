@@ -94,16 +94,11 @@ void TriggerGrid::FindPairs(const std::vector<Entry>& entries, const LayerMatrix
     nodes_.clear();
     const float inv = 1.0f / cell_;
     for (int i = 0; i < n; ++i) {
+        // About as many cells as the bounds span; the cells themselves only where needed.
         const Entry& e = entries[i];
-        Cells& c = cells_[i];
-        long count = 1;
-        for (int k = 0; k < 3; ++k) {
-            c.lo[k] = CellOf(e.bounds.min[k], inv);
-            c.hi[k] = CellOf(e.bounds.max[k], inv);
-            count *= c.hi[k] - c.lo[k] + 1;
-        }
+        const Vector3 span = (e.bounds.max - e.bounds.min) * inv + 1.0f;
         Group& g = groups_[(e.layer & 31) * 2 + (e.marked ? 1 : 0)];
-        if (count > kMaxCellsInGrid)
+        if (span.x * span.y * span.z > kMaxCellsInGrid)
             g.large.push_back(i);
         else
             g.small.push_back(i);
@@ -113,6 +108,7 @@ void TriggerGrid::FindPairs(const std::vector<Entry>& entries, const LayerMatrix
     // side looked up goes into the grid.
     meetings_.clear();
     bool lookedUp[64] = {};
+    bool probes[64] = {};
     for (int ga = 0; ga < 64; ++ga) {
         const Group& A = groups_[ga];
         if (A.small.empty() && A.large.empty()) continue;
@@ -123,10 +119,27 @@ void TriggerGrid::FindPairs(const std::vector<Entry>& entries, const LayerMatrix
             const bool a = ga & 1, b = gb & 1;
             if (meet == Meet::AnyMarked ? !a && !b : a == b) continue;
             meetings_.push_back({ga, gb});
-            if (ga == gb)
-                lookedUp[ga] = true;
-            else
-                lookedUp[A.small.size() <= B.small.size() ? gb : ga] = true;
+            // A side nobody probes (facing only the ground, say) stays out of the grid.
+            if (ga == gb) {
+                lookedUp[ga] |= A.small.size() > 1;
+                probes[ga] |= A.small.size() > 1;
+            } else {
+                const bool aProbes = A.small.size() <= B.small.size();
+                if (!(aProbes ? A : B).small.empty()) {
+                    lookedUp[aProbes ? gb : ga] = true;
+                    probes[aProbes ? ga : gb] = true;
+                }
+            }
+        }
+    }
+    for (int g = 0; g < 64; ++g) {
+        if (!lookedUp[g] && !probes[g]) continue;
+        for (int i : groups_[g].small) {
+            Cells& c = cells_[i];
+            for (int k = 0; k < 3; ++k) {
+                c.lo[k] = CellOf(entries[i].bounds.min[k], inv);
+                c.hi[k] = CellOf(entries[i].bounds.max[k], inv);
+            }
         }
     }
     long inserts = 0;
@@ -159,7 +172,8 @@ void TriggerGrid::FindPairs(const std::vector<Entry>& entries, const LayerMatrix
         const Group& A = groups_[ga];
         const Group& B = groups_[gb];
         if (ga == gb) {
-            for (int q : A.small) Probe(q, ga, true, entries, pairs);
+            if (probes[ga])
+                for (int q : A.small) Probe(q, ga, true, entries, pairs);
             for (size_t i = 0; i < A.large.size(); ++i) {
                 for (int t : A.small) byBounds(A.large[i], t);
                 for (size_t j = i + 1; j < A.large.size(); ++j) byBounds(A.large[i], A.large[j]);

@@ -9,6 +9,8 @@
 
 namespace hl {
 
+struct MeshData;
+
 class MeshRenderer final : public Component {
   public:
     std::string mesh = "Cube";
@@ -25,6 +27,14 @@ class MeshRenderer final : public Component {
     Material& material();
 
     void Awake() override;
+
+  private:
+    friend class SceneCollector;
+    // The renderer's lookup of `mesh`, made again only when the name changes.
+    mutable std::string drawnName_;
+    mutable const MeshData* drawnMesh_ = nullptr;  // null: no such mesh, or a posed body
+    mutable bool drawnPosed_ = false;
+    mutable bool drawnKnown_ = false;
 };
 
 }  // namespace hl

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/core/SmallSort.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -38,7 +39,7 @@ void ForEachUiElement(const Scene& scene, const std::function<void(GameObject&, 
     scene.ForEachEnabled<Canvas>([&](Canvas& c) {
         if (c.isRootCanvas()) canvases.push_back(&c);
     });
-    std::stable_sort(
+    StableSortSmall(
         canvases.begin() + static_cast<std::ptrdiff_t>(first), canvases.end(),
         [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     const size_t last = canvases.size();

@@ -74,7 +74,8 @@ TEST(StringTable, AnIncompleteTableIsRefusedWithEveryFault) {
     }
 }
 
-// Every key the code passes to Localize, from the sources: the literals on those lines.
+// Every key the code passes to Localize or LocalizeView, from the sources: the literals on
+// those lines.
 std::set<std::string> KeysInCode() {
     std::set<std::string> keys;
     const std::regex literal("\"([a-z_]+\\.[a-z_0-9]+)\"");
@@ -83,7 +84,9 @@ std::set<std::string> KeysInCode() {
         if (entry.path().extension() != ".cpp") continue;
         std::ifstream in(entry.path());
         for (std::string line; std::getline(in, line);) {
-            if (line.find("Localize(") == std::string::npos) continue;
+            if (line.find("Localize(") == std::string::npos &&
+                line.find("LocalizeView(") == std::string::npos)
+                continue;
             for (auto it = std::sregex_iterator(line.begin(), line.end(), literal);
                  it != std::sregex_iterator(); ++it)
                 keys.insert((*it)[1]);

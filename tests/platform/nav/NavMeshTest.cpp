@@ -137,6 +137,97 @@ TEST_F(NavMeshTest, AMeshTakenAgainOrBuiltInPiecesIsTheSameMesh) {
     EXPECT_LT(World().builtTiles(), tiles);
 }
 
+// A mesh built ahead is taken once, by a build of exactly its boxes, and is the mesh that build
+// makes on the spot; builds of other boxes go on without it.
+TEST_F(NavMeshTest, APreparedMeshIsTakenByItsBuildAndIsTheMeshItWouldMake) {
+    const std::vector<NavBox> ground = {Ground(20, 200), Ground(20, 60, {30, 0, 120}, 45)};
+    const std::vector<NavBox> holes = {NavBox{{2, 0.5f, 40}, {3, 1, 2}, 20}};
+    const std::vector<NavBox> other = {Ground(20, 100)};
+    World().settings.reuseBuilds = false;  // every mesh from its boxes, none from the cache
+    struct Built {
+        bool ahead = false;
+        int tiles = 0, polygons = 0;
+        std::vector<Vector3> path;
+    };
+    auto build = [&](const std::vector<NavBox>& g, const std::vector<NavBox>& h, Vector3 to) {
+        Built b;
+        EXPECT_TRUE(World().Build(g, h)) << World().error();
+        b.ahead = World().builtAhead();
+        b.tiles = World().builtTiles();
+        b.polygons = World().builtPolygons();
+        EXPECT_TRUE(World().CalculatePath({0, 0, -40}, to, b.path));
+        return b;
+    };
+    World().Prepare(ground, holes);
+    World().Prepare(other);
+    EXPECT_FALSE(build(ground, {}, {35, 0, 135}).ahead);  // not the obstacles it was made with
+    const Built ahead = build(ground, holes, {35, 0, 135});
+    const Built onTheSpot = build(ground, holes, {35, 0, 135});
+    EXPECT_TRUE(ahead.ahead);
+    EXPECT_FALSE(onTheSpot.ahead);
+    EXPECT_GT(ahead.tiles, 4);
+    EXPECT_EQ(ahead.tiles, onTheSpot.tiles);
+    EXPECT_EQ(ahead.polygons, onTheSpot.polygons);
+    EXPECT_EQ(ahead.path, onTheSpot.path);
+    const Built otherAhead = build(other, {}, {0, 0, 40});
+    EXPECT_TRUE(otherAhead.ahead);
+    EXPECT_EQ(otherAhead.path.size(), 2u);
+
+    // A world that goes while its preparation builds stops it.
+    {
+        NavWorld world;
+        world.Prepare({Ground(20, 2000)});
+    }
+}
+
+// The boxes of a tree in an asset scene, prepared before the tree is cloned into the game
+// scene, are the boxes of the clone's own rebuild, enabled ones only and in its order.
+TEST_F(NavMeshTest, ATreePreparedBeforeItIsClonedGivesTheClonesMesh) {
+    Scene assets(true);
+    GameObject* level = assets.CreateGameObject("Level");
+    level->transform().SetPosition({5, 0, -3});
+    auto add = [&](const char* name, Vector3 at, Vector3 scale, float yaw) {
+        GameObject* go = assets.CreateGameObject(name, &level->transform());
+        go->transform().SetLocalPosition(at);
+        go->transform().SetLocalScale(scale);
+        go->transform().SetLocalEulerAngles({0, yaw, 0});
+        return go;
+    };
+    add("Straight", {0, -0.5f, 0}, {10, 1, 80}, 0)->AddComponent<NavGround>();
+    add("Turn", {25, -0.5f, 45}, {10, 1, 60}, 90)->AddComponent<NavGround>();
+    add("Crate", {0, 0.5f, 10}, {4, 1, 2}, 15)->AddComponent<NavObstacle>();
+    GameObject* hidden = add("Hidden", {-30, -0.5f, 0}, {10, 1, 10}, 0);
+    hidden->AddComponent<NavGround>();
+    hidden->SetActive(false);
+    add("Off", {30, -0.5f, 0}, {10, 1, 10}, 0)->AddComponent<NavGround>()->SetEnabled(false);
+
+    World().settings.reuseBuilds = false;
+    World().PrepareFor(*level);
+    GameObject* clone = scene.Instantiate(*level, level->transform().localPosition(),
+                                          level->transform().localRotation());
+    Step();  // the navigation phase builds from the clone's grounds and obstacles
+    ASSERT_TRUE(World().hasMesh()) << World().error();
+    EXPECT_TRUE(World().builtAhead());
+    const int tiles = World().builtTiles(), polygons = World().builtPolygons();
+    std::vector<Vector3> path;
+    const Vector3 from = clone->transform().TransformPoint({0, 0, -30});
+    const Vector3 to = clone->transform().TransformPoint({40, 0, 45});
+    ASSERT_TRUE(World().CalculatePath(from, to, path));
+
+    auto box = [&](const char* name) {
+        const GameObject* go = clone->transform().Find(name)->gameObject();
+        if (const auto* g = go->GetComponent<NavGround>()) return g->WorldBox();
+        return go->GetComponent<NavObstacle>()->WorldBox();
+    };
+    ASSERT_TRUE(World().Build({box("Straight"), box("Turn")}, {box("Crate")}));
+    EXPECT_FALSE(World().builtAhead());
+    EXPECT_EQ(World().builtTiles(), tiles);
+    EXPECT_EQ(World().builtPolygons(), polygons);
+    std::vector<Vector3> again;
+    ASSERT_TRUE(World().CalculatePath(from, to, again));
+    EXPECT_EQ(again, path);
+}
+
 TEST_F(NavMeshTest, GroundAndObstacleComponentsBuildTheMeshAndRebuildOnChange) {
     GameObject* ground = scene.CreateGameObject("Ground");
     ground->transform().SetLocalScale({20, 1, 40});

@@ -68,6 +68,31 @@ TEST_P(TriggerEnterTest, KinematicMembersOfAMovingCarrierMeetTriggersWhereTheHie
     EXPECT_EQ(Log(), (Names{"Zone<M0", "Zone<M1", "Zone<M2"})) << "front member first";
 }
 
+TEST_P(TriggerEnterTest, WhatAFallingBodyCarriesMeetsTriggersInTheSameStepAsTheBody) {
+    GameObject* floor = Make("Floor", {0, -2, 0});
+    Box(floor, {6, 0.5f, 2}, false);
+    GameObject* direct = Make("Direct", {-1, 0, 0});
+    Sphere(direct, 0.3f, true);
+    Body(direct, false, true);
+    TriggerLog* directLog = Listen(direct);
+    // A kinematic rider on a body without colliders: only the fall moves it.
+    GameObject* faller = Make("Faller", {1, 0, 0});
+    Body(faller, false, true);
+    GameObject* rider = Make("Rider", {1, 0, 0}, 0, &faller->transform());
+    Sphere(rider, 0.3f, true);
+    Body(rider, true);
+    TriggerLog* riderLog = Listen(rider);
+
+    int directAt = -1, riderAt = -1;
+    for (int frame = 0; frame < 90 && (directAt < 0 || riderAt < 0); ++frame) {
+        Step();
+        if (directAt < 0 && directLog->enters > 0) directAt = frame;
+        if (riderAt < 0 && riderLog->enters > 0) riderAt = frame;
+    }
+    ASSERT_GE(directAt, 0);
+    EXPECT_EQ(riderAt, directAt);
+}
+
 TEST_P(TriggerEnterTest, HidingOrDisablingLeavesTheWorldAndComingBackIsANewEnter) {
     GameObject* zone = Make("Zone", {0, 0, 0});
     BoxCollider* zoneCollider = Box(zone, {2, 2, 2}, true);

@@ -161,4 +161,40 @@ dtNavMesh* BuildNavMesh(const std::vector<NavBox>& walkable, const std::vector<N
     return new dtNavMesh(id);
 }
 
+// The page has no threads to build on: the input is kept and built when it is taken.
+struct NavMeshPreparation::Impl {
+    std::vector<NavBox> walkable, obstacles;
+    NavBuildSettings settings;
+};
+
+namespace {
+bool SameBoxes(const std::vector<NavBox>& a, const std::vector<NavBox>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const NavBox& x, const NavBox& y) {
+        return x.center == y.center && x.halfExtents == y.halfExtents && x.yaw == y.yaw;
+    });
+}
+}  // namespace
+
+NavMeshPreparation::NavMeshPreparation(const std::vector<NavBox>& walkable,
+                                       const std::vector<NavBox>& obstacles,
+                                       const NavBuildSettings& settings)
+    : impl_(std::make_unique<Impl>(Impl{walkable, obstacles, settings})) {}
+
+NavMeshPreparation::~NavMeshPreparation() = default;
+
+bool NavMeshPreparation::Matches(const std::vector<NavBox>& walkable,
+                                 const std::vector<NavBox>& obstacles,
+                                 const NavBuildSettings& s) const {
+    const NavBuildSettings& k = impl_->settings;
+    return s.cellSize == k.cellSize && s.cellHeight == k.cellHeight &&
+           s.agentRadius == k.agentRadius && s.agentHeight == k.agentHeight &&
+           s.agentMaxClimb == k.agentMaxClimb && s.agentMaxSlope == k.agentMaxSlope &&
+           s.tileCells == k.tileCells && SameBoxes(walkable, impl_->walkable) &&
+           SameBoxes(obstacles, impl_->obstacles);
+}
+
+dtNavMesh* NavMeshPreparation::Take(NavBuildStats& stats, std::string& error) {
+    return BuildNavMesh(impl_->walkable, impl_->obstacles, impl_->settings, stats, error);
+}
+
 }  // namespace hl

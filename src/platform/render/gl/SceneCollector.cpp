@@ -1,5 +1,6 @@
 #include "platform/render/gl/SceneCollector.h"
 
+#include <array>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -41,17 +42,12 @@ float MaxScale(const Matrix4& m) {
         {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
-// The renderer that draws an animator's body: on its own object, or on a direct child (a
-// zombie keeps its body under a "Body" child, beside its armour).
-const MeshRenderer* BodyRenderer(const GameObject& go) {
-    if (const auto* mr = go.GetComponent<MeshRenderer>(); mr && IsPosedBody(mr->mesh)) return mr;
-    for (const Transform* child : go.transform().children()) {
-        const GameObject* c = child->gameObject();
-        if (!c->activeSelf()) continue;
-        if (const auto* mr = c->GetComponent<MeshRenderer>(); mr && IsPosedBody(mr->mesh))
-            return mr;
-    }
-    return nullptr;
+constexpr size_t kDrawLag = 16;
+constexpr size_t kWalkedBytes = 192;  // of a component or transform, fetched by the scene's walk
+
+void Prefetch(const void* p, size_t bytes) {
+    const char* b = static_cast<const char*>(p);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(b + at);
 }
 
 size_t SlotOf(const void* p, size_t mask) {
@@ -77,13 +73,26 @@ void SceneCollector::Collect(const Scene& scene, const CollectView& view, Render
 
     // The bodies first: what they carry is drawn with them wherever it comes in the lists.
     bodies_.clear();
-    if (++bodyStamp_ == 0) {
-        for (BodySlot& slot : bodySlots_) slot.stamp = 0;
-        bodyStamp_ = 1;
-    }
+    bodyOf_.Clear();
+    carrierOfParent_.Clear();
     scene.ForEachEnabled<Animator>([&](const Animator& a) { AddBody(a); });
-    scene.ForEachEnabled<MeshRenderer>(
-        [&](const MeshRenderer& r) { Draw(r, CarrierOf(*r.gameObject()), out); });
+    // Each renderer is drawn a few places after it is met: meanwhile what drawing it reads (the
+    // rest of it, its material, its transform's matrix) comes in from memory.
+    std::array<const MeshRenderer*, kDrawLag> lag{};
+    size_t met = 0;
+    const auto draw = [&](const MeshRenderer& r) { Draw(r, CarrierOf(*r.gameObject()), out); };
+    scene.ForEachEnabled<MeshRenderer>([&](const MeshRenderer& r) {
+        // The scene's walk brought in the first lines of each; what lies past them, only.
+        Prefetch(&r.drawnName_, sizeof(r.drawnName_) + sizeof(r.drawnMesh_));
+        if (!r.materials.empty()) Prefetch(r.materials.data(), sizeof(Material));
+        Prefetch(reinterpret_cast<const char*>(r.transform()) + kWalkedBytes,
+                 sizeof(Transform) - kWalkedBytes);
+        const MeshRenderer*& slot = lag[met % kDrawLag];
+        if (met >= kDrawLag) draw(*slot);
+        slot = &r;
+        ++met;
+    });
+    for (size_t i = met > kDrawLag ? met - kDrawLag : 0; i < met; ++i) draw(*lag[i % kDrawLag]);
     static const MeshData* dot = MeshLibrary::Find("Cube");  // 12 triangles: bursts are many
     scene.ForEachEnabled<ParticleSystem>([&](const ParticleSystem& p) {
         particles_.Emit(p, Vector3(p.transform()->localToWorldMatrix()[3]), dot, out);
@@ -91,6 +100,53 @@ void SceneCollector::Collect(const Scene& scene, const CollectView& view, Render
     scene.ForEachEnabled<TrailRenderer>([&](const TrailRenderer& t) {
         trails_.Emit(t, Vector3(t.transform()->localToWorldMatrix()[3]), view_.cameraPosition, out);
     });
+}
+
+void SceneCollector::Resolve(const MeshRenderer& r) {
+    if (r.drawnKnown_ && r.drawnName_ == r.mesh) return;
+    r.drawnName_ = r.mesh;
+    r.drawnPosed_ = IsPosedBody(r.mesh);
+    r.drawnMesh_ = r.drawnPosed_ ? nullptr : FindMesh(r.mesh);
+    r.drawnKnown_ = true;
+}
+
+SceneCollector::MeshMemo& SceneCollector::Memo(const MeshData& mesh) {
+    if (2 * (memoCount_ + 1) > memos_.size()) {
+        std::vector<MeshMemo> old = std::move(memos_);
+        memos_.assign(std::max<size_t>(64, old.size() * 2), MeshMemo{});
+        const size_t mask = memos_.size() - 1;
+        for (const MeshMemo& m : old) {
+            if (!m.mesh) continue;
+            size_t k = SlotOf(m.mesh, mask);
+            while (memos_[k].mesh) k = (k + 1) & mask;
+            memos_[k] = m;
+        }
+    }
+    const size_t mask = memos_.size() - 1;
+    size_t k = SlotOf(&mesh, mask);
+    while (memos_[k].mesh && memos_[k].mesh != &mesh) k = (k + 1) & mask;
+    MeshMemo& m = memos_[k];
+    if (!m.mesh) {
+        m.mesh = &mesh;
+        m.bounds = BoundsOf(mesh);
+        ++memoCount_;
+    }
+    return m;
+}
+
+const MeshRenderer* SceneCollector::BodyRenderer(const GameObject& go) {
+    const auto posed = [](const MeshRenderer* mr) {
+        if (!mr) return false;
+        Resolve(*mr);
+        return mr->drawnPosed_;
+    };
+    if (const auto* mr = go.GetComponent<MeshRenderer>(); posed(mr)) return mr;
+    for (const Transform* child : go.transform().children()) {
+        const GameObject* c = child->gameObject();
+        if (!c->activeSelf()) continue;
+        if (const auto* mr = c->GetComponent<MeshRenderer>(); posed(mr)) return mr;
+    }
+    return nullptr;
 }
 
 void SceneCollector::AddBody(const Animator& animator) {
@@ -104,43 +160,41 @@ void SceneCollector::AddBody(const Animator& animator) {
     body.bodyObject = bodyRenderer->transform();
     body.world = body.bodyObject->localToWorldMatrix();
     body.inverse = glm::inverse(body.world);
-    if (bodySlots_.size() < 2 * (bodies_.size() + 1)) {
-        // Grown and filled again from the bodies so far.
-        std::vector<BodySlot> old = std::move(bodySlots_);
-        bodySlots_.assign(std::max<size_t>(64, old.size() * 2), BodySlot{});
-        const uint32_t stamp = bodyStamp_;
-        for (uint32_t i = 0; i < bodies_.size(); ++i) {
-            const size_t mask = bodySlots_.size() - 1;
-            size_t k = SlotOf(bodies_[i].object, mask);
-            while (bodySlots_[k].stamp == stamp && bodySlots_[k].object != bodies_[i].object)
-                k = (k + 1) & mask;
-            bodySlots_[k] = {bodies_[i].object, stamp, i};
-        }
-    }
-    const size_t mask = bodySlots_.size() - 1;
-    size_t k = SlotOf(&go, mask);
-    while (bodySlots_[k].stamp == bodyStamp_ && bodySlots_[k].object != &go) k = (k + 1) & mask;
-    bodySlots_[k] = {&go, bodyStamp_, static_cast<uint32_t>(bodies_.size())};
+    bodyOf_.Set(&go, static_cast<uint32_t>(bodies_.size()));
     bodies_.push_back(body);
 }
 
-const SceneCollector::Body* SceneCollector::CarrierOf(const GameObject& go) const {
-    if (bodies_.empty()) return nullptr;
-    const size_t mask = bodySlots_.size() - 1;
-    for (const Transform* t = &go.transform(); t; t = t->parent()) {
-        const GameObject* o = t->gameObject();
-        for (size_t k = SlotOf(o, mask); bodySlots_[k].stamp == bodyStamp_; k = (k + 1) & mask)
-            if (bodySlots_[k].object == o) return &bodies_[bodySlots_[k].body];
+uint32_t SceneCollector::CarrierIndex(const Transform& t) {
+    const uint32_t own = bodyOf_.Find(t.gameObject());
+    if (own != FrameObjectMap::kNone) return own;
+    const Transform* parent = t.parent();
+    if (!parent) return kNoBody;
+    uint32_t above = carrierOfParent_.Find(parent);
+    if (above == FrameObjectMap::kNone) {
+        above = CarrierIndex(*parent);
+        carrierOfParent_.Set(parent, above);
     }
-    return nullptr;
+    return above;
 }
 
-const MeshData* SceneCollector::Detail(const MeshData* mesh, float radius, float distance) const {
-    if (!mesh || view_.pixelsPerUnit <= 0 || distance <= 1e-3f) return mesh;
+const SceneCollector::Body* SceneCollector::CarrierOf(const GameObject& go) {
+    if (bodies_.empty()) return nullptr;
+    const uint32_t body = CarrierIndex(go.transform());
+    return body == kNoBody ? nullptr : &bodies_[body];
+}
+
+const MeshData* SceneCollector::Detail(MeshMemo& memo, float radius, float distance) const {
+    if (view_.pixelsPerUnit <= 0 || distance <= 1e-3f) return memo.mesh;
     const float pixels = radius * view_.pixelsPerUnit / distance;
-    if (pixels < kSpeckPixels) return &SpeckOf(*mesh);
-    if (pixels < kLodPixels) return &LodOf(*mesh);
-    return mesh;
+    if (pixels < kSpeckPixels) {
+        if (!memo.speck) memo.speck = &SpeckOf(*memo.mesh);
+        return memo.speck;
+    }
+    if (pixels < kLodPixels) {
+        if (!memo.lod) memo.lod = &LodOf(*memo.mesh);
+        return memo.lod;
+    }
+    return memo.mesh;
 }
 
 void SceneCollector::Draw(const MeshRenderer& rendererRef, const Body* carry, RenderList& out) {
@@ -151,18 +205,24 @@ void SceneCollector::Draw(const MeshRenderer& rendererRef, const Body* carry, Re
         fog_ = renderer->materials.empty() ? renderer->color : renderer->materials[0].color;
         hasFog_ = true;
     }
-    const Material* m = renderer->materials.empty() ? nullptr : &renderer->materials[0];
-    const Color c = m ? m->color : renderer->color;
-    const std::string& texture = m ? m->texture : renderer->texture;
-    const Vector2 scale = m ? m->textureScale : renderer->textureScale;
-    const Vector2 offset = m ? m->textureOffset : Vector2(0, 0);
+    // The material is read only for what is drawn: most of a big level's bullets lie out of view.
     MeshInstance inst;
-    inst.color = Vector4(c.r, c.g, c.b, c.a);
-    inst.uv = Vector4(scale.x, scale.y, offset.x, offset.y);
-    const bool transparent = c.a < 0.999f;
+    const std::string* texture = nullptr;
+    bool transparent = false;
+    const auto look = [&] {
+        const Material* m = renderer->materials.empty() ? nullptr : &renderer->materials[0];
+        const Color c = m ? m->color : renderer->color;
+        const Vector2 scale = m ? m->textureScale : renderer->textureScale;
+        const Vector2 offset = m ? m->textureOffset : Vector2(0, 0);
+        texture = m ? &m->texture : &renderer->texture;
+        inst.color = Vector4(c.r, c.g, c.b, c.a);
+        inst.uv = Vector4(scale.x, scale.y, offset.x, offset.y);
+        transparent = c.a < 0.999f;
+    };
     const Matrix4& world = t.localToWorldMatrix();
 
-    if (IsPosedBody(renderer->mesh)) {
+    Resolve(*renderer);
+    if (renderer->drawnPosed_) {
         const float s = MaxScale(world);
         const Vector3 feet(world[3]);
         if (!frustum_.Sees(feet + Vector3(0, s, 0), kBodyRadius * s)) {
@@ -180,22 +240,25 @@ void SceneCollector::Draw(const MeshRenderer& rendererRef, const Body* carry, Re
                     fromPtr = &from;
                 }
             }
+            look();
             parts_.clear();
             PoseBody(renderer->mesh, state, time, parts_, fromPtr);
             const float distance = glm::distance(feet, view_.cameraPosition);
             for (const PartPose& part : parts_) {
                 if (!part.mesh) continue;
+                MeshMemo& memo = Memo(*part.mesh);
                 inst.model = world * part.local;
-                out.Add(Detail(part.mesh, BoundsOf(*part.mesh).radius * s, distance), texture,
-                        transparent, inst);
+                out.Add(Detail(memo, memo.bounds.radius * s, distance), *texture, transparent,
+                        inst);
             }
             if (renderer->castShadows)
                 out.AddBlobShadow(feet + Vector3(0, kShadowLift, 0), kShadowRadius * s,
-                                  kShadowStrength * c.a);
+                                  kShadowStrength * inst.color.w);
         }
-    } else if (const MeshData* mesh = FindMesh(renderer->mesh)) {
-        const MeshBounds& b = BoundsOf(*mesh);
-        inst.model = world;
+    } else if (const MeshData* mesh = renderer->drawnMesh_) {
+        MeshMemo& memo = Memo(*mesh);
+        const MeshBounds& b = memo.bounds;
+        Matrix4 model = world;
         if (carry) {
             // Held or worn: it moves with the posed body's hands or head.
             const Vector3 point(carry->inverse * world[3]);
@@ -205,18 +268,20 @@ void SceneCollector::Draw(const MeshRenderer& rendererRef, const Body* carry, Re
                 from = {carry->time->fromState, carry->time->fromTime};
                 fromPtr = &from;
             }
-            inst.model =
-                carry->world *
-                BodyCarry(carry->mesh, carry->time->state, carry->time->time, point, fromPtr) *
-                carry->inverse * world;
+            model = carry->world *
+                    BodyCarry(carry->mesh, carry->time->state, carry->time->time, point, fromPtr) *
+                    carry->inverse * world;
         }
-        const Vector3 centre(inst.model * Vector4(b.centre, 1));
-        const float radius = b.radius * MaxScale(inst.model);
-        if (frustum_.Sees(centre, radius))
-            out.Add(Detail(mesh, radius, glm::distance(centre, view_.cameraPosition)), texture,
+        const Vector3 centre(model * Vector4(b.centre, 1));
+        const float radius = b.radius * MaxScale(model);
+        if (frustum_.Sees(centre, radius)) {
+            look();
+            inst.model = model;
+            out.Add(Detail(memo, radius, glm::distance(centre, view_.cameraPosition)), *texture,
                     transparent, inst);
-        else
+        } else {
             ++culled_;
+        }
     }
 }
 

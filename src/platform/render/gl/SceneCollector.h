@@ -12,6 +12,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/art/BodyPose.h"
 #include "platform/render/gl/BodyClock.h"
+#include "platform/render/gl/FrameObjectMap.h"
 #include "platform/render/gl/Frustum.h"
 #include "platform/render/gl/ParticleField.h"
 #include "platform/render/gl/TrailField.h"
@@ -60,26 +61,39 @@ class SceneCollector {
     };
     void AddBody(const Animator& animator);
     // The body that carries what is on `go`: the nearest on it or above it, or null.
-    const Body* CarrierOf(const GameObject& go) const;
+    const Body* CarrierOf(const GameObject& go);
+    // The same as an index into bodies_, or kNoBody; what each parent gives is kept for the
+    // frame, so that siblings (a body's parts, a pool's bullets) look up their parents once.
+    static constexpr uint32_t kNoBody = FrameObjectMap::kNone - 1;
+    uint32_t CarrierIndex(const Transform& t);
     void Draw(const MeshRenderer& renderer, const Body* carry, RenderList& out);
+    // A mesh's bounds and stand-ins, kept here so that drawing one takes no lock.
+    struct MeshMemo {
+        const MeshData* mesh = nullptr;  // null: a free slot
+        MeshBounds bounds;
+        const MeshData* lod = nullptr;  // LodOf and SpeckOf, once asked for
+        const MeshData* speck = nullptr;
+    };
+    MeshMemo& Memo(const MeshData& mesh);
     // The mesh to draw for something of `radius` [u] at `distance` from the camera.
-    const MeshData* Detail(const MeshData* mesh, float radius, float distance) const;
+    const MeshData* Detail(MeshMemo& memo, float radius, float distance) const;
+    // What the renderer's mesh names, looked up when the name changes.
+    static void Resolve(const MeshRenderer& renderer);
+    // The renderer that draws an animator's body: on its own object, or on a direct child (a
+    // zombie keeps its body under a "Body" child, beside its armour).
+    static const MeshRenderer* BodyRenderer(const GameObject& go);
 
     std::vector<Body> bodies_;
-    // Animators' objects to their body in bodies_: open addressing, emptied by a new stamp.
-    struct BodySlot {
-        const GameObject* object = nullptr;
-        uint32_t stamp = 0;
-        uint32_t body = 0;
-    };
-    std::vector<BodySlot> bodySlots_;
-    uint32_t bodyStamp_ = 0;
+    FrameObjectMap bodyOf_;           // animators' objects to their body in bodies_
+    FrameObjectMap carrierOfParent_;  // parents' transforms to CarrierIndex of their objects
     BodyClock clock_;
     ParticleField particles_;
     TrailField trails_;
     Frustum frustum_;
     CollectView view_;
     std::vector<PartPose> parts_;
+    std::vector<MeshMemo> memos_;  // open addressing on the mesh, at most half full
+    size_t memoCount_ = 0;
     size_t culled_ = 0;
     const Light* light_ = nullptr;
     Color fog_;

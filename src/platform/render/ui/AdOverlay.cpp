@@ -83,9 +83,9 @@ void PaintAdOverlay(const AdOverlayLayout& l, UiPainter& painter, UiDrawList& ou
                   UiShade::Box, {0.75f, 0.75f, 0.78f, 1});
         const ScreenRect tag = Rect(b.min.x + 24 * u, b.center().y - 28 * u, 84 * u, 56 * u);
         out.Shape(id, tag.center(), tag.size * 0.5f, 10 * u, UiShade::Box, {1, 0.75f, 0.1f, 1});
-        painter.PaintText(Localize("ad.tag"), tag, 40 * u, TextAnchor::MiddleCenter,
+        painter.PaintText(LocalizeView("ad.tag"), tag, 40 * u, TextAnchor::MiddleCenter,
                           {0.15f, 0.1f, 0, 1}, id, false, out);
-        painter.PaintText(Localize("ad.banner"), b, 46 * u, TextAnchor::MiddleCenter,
+        painter.PaintText(LocalizeView("ad.banner"), b, 46 * u, TextAnchor::MiddleCenter,
                           {0.2f, 0.22f, 0.3f, 1}, id, false, out);
     }
     if (!l.fullScreen) return;
@@ -115,7 +115,7 @@ void PaintAdOverlay(const AdOverlayLayout& l, UiPainter& painter, UiDrawList& ou
         }
         out.Polygon(id, star, face);
     }
-    painter.PaintText(Localize(l.rewarded ? "ad.rewarded" : "ad.interstitial"),
+    painter.PaintText(LocalizeView(l.rewarded ? "ad.rewarded" : "ad.interstitial"),
                       Rect(c.min.x, c.min.y + 60 * u, c.size.x, 150 * u), 80 * u,
                       TextAnchor::MiddleCenter, {1, 1, 1, 1}, id, false, out);
     painter.PaintText(Localize("ad.network", {"LocalNetwork"}),
@@ -146,6 +146,15 @@ void PaintAdOverlay(const AdOverlayLayout& l, UiPainter& painter, UiDrawList& ou
             out.Shape(RotationAbout(s.center(), angle), s.center(), Vector2(s.size.x * 0.3f, 7 * u),
                       7 * u, UiShade::Box, {0.1f, 0.1f, 0.15f, 1});
     }
+}
+
+std::string AdOverlayTexts() {
+    std::string all;
+    for (const char* key : {"ad.tag", "ad.banner", "ad.rewarded", "ad.interstitial",
+                            "ad.reward_granted", "ad.thanks", "ad.skip"})
+        all += Localize(key);
+    for (const char* key : {"ad.reward_in", "ad.ends_in"}) all += Localize(key, {""});
+    return all + Localize("ad.network", {"LocalNetwork"});
 }
 
 bool AdOverlayPointer(LocalAds& ads, OverlayPointer phase, Vector2 point, Vector2 screen) {

@@ -35,6 +35,9 @@ AdOverlayLayout LayOutAdOverlay(const LocalAds& ads, Vector2 screen);
 // clear of it.
 ScreenRect BannerStrip(Vector2 screen);
 void PaintAdOverlay(const AdOverlayLayout& layout, UiPainter& painter, UiDrawList& out);
+// Every text the overlay may show, in the installed language, numbers left out: its glyphs
+// can be made before the first ad shows.
+std::string AdOverlayTexts();
 
 enum class OverlayPointer { Down, Move, Up };
 // The window's pointer events pass here first: true when the overlay took the event (the game

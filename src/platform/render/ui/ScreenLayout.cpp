@@ -1,5 +1,7 @@
 #include "platform/render/ui/ScreenLayout.h"
 
+#include <functional>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/ui/FontSet.h"
 #include "platform/render/ui/TextLayout.h"
@@ -45,7 +47,7 @@ void LayOutCanvases(const Scene& scene, Vector2 screen, TextLayoutCache& layouts
                     std::vector<ScreenItem>& items) {
     items.clear();
     const FontSet& fonts = layouts.fonts();
-    ForEachUiElement(scene, [&](GameObject& go, Canvas&) {
+    const auto layOut = [&](GameObject& go, Canvas&) {
         float unit = 1;
         const ScreenRect rect = UiPainter::ElementRect(go, screen, unit);
         if (!(rect.size.x > 0) || !(rect.size.y > 0)) return;  // scaled away, as when drawn
@@ -63,7 +65,9 @@ void LayOutCanvases(const Scene& scene, Vector2 screen, TextLayoutCache& layouts
             const TextBlock& block = layouts.Layout(text->text, rect, px, text->alignment);
             items.push_back({&go, ScreenItem::Kind::Text, Bounds(block.bounds, xf), text->color.a});
         }
-    });
+    };
+    // By reference: a std::function holding the lambda itself would allocate every frame.
+    ForEachUiElement(scene, std::cref(layOut));
 }
 
 std::vector<ScreenRect> LabelKeepClear(const std::vector<ScreenItem>& items, Vector2 screen,

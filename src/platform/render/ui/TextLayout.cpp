@@ -62,9 +62,9 @@ void Trim(const std::u32string& t, Line& line) {
     while (line.end > line.begin && IsSpace(t[line.end - 1])) --line.end;
 }
 
-std::vector<Line> BreakLines(const std::u32string& t, const Measurer& m, float maxWidth,
-                             bool wrap) {
-    std::vector<Line> lines;
+void BreakLines(const std::u32string& t, const Measurer& m, float maxWidth, bool wrap,
+                std::vector<Line>& lines) {
+    lines.clear();
     size_t start = 0;
     while (start <= t.size()) {
         size_t stop = t.find(U'\n', start);
@@ -99,7 +99,6 @@ std::vector<Line> BreakLines(const std::u32string& t, const Measurer& m, float m
         }
         start = stop + 1;
     }
-    return lines;
 }
 
 }  // namespace
@@ -112,11 +111,23 @@ float MeasureLine(const FontSet& fonts, std::u32string_view line, float pixelHei
 TextBlock LayoutText(const FontSet& fonts, std::string_view utf8, const ScreenRect& box,
                      float pixelHeight, TextAnchor alignment, bool wrap) {
     TextBlock block;
+    LayoutText(fonts, utf8, box, pixelHeight, alignment, wrap, block);
+    return block;
+}
+
+void LayoutText(const FontSet& fonts, std::string_view utf8, const ScreenRect& box,
+                float pixelHeight, TextAnchor alignment, bool wrap, TextBlock& block) {
+    block.glyphs.clear();
     block.pixelHeight = pixelHeight;
-    if (fonts.empty() || utf8.empty() || !(pixelHeight > 0)) return block;
-    const std::u32string text = DecodeUtf8(utf8);
+    block.lines = 0;
+    block.bounds = ScreenRect{};
+    if (fonts.empty() || utf8.empty() || !(pixelHeight > 0)) return;
+    // Kept between calls, per thread, for their memory.
+    thread_local std::u32string text;
+    thread_local std::vector<Line> lines;
+    DecodeUtf8(utf8, text);
     const Measurer m(fonts, pixelHeight);
-    const std::vector<Line> lines = BreakLines(text, m, box.size.x, wrap);
+    BreakLines(text, m, box.size.x, wrap, lines);
 
     const float ascent = fonts.ascent() * pixelHeight;
     const float descent = fonts.descent() * pixelHeight;
@@ -157,7 +168,6 @@ TextBlock LayoutText(const FontSet& fonts, std::string_view utf8, const ScreenRe
     block.lines = static_cast<int>(lines.size());
     block.bounds.min = Vector2(minX, top - height);
     block.bounds.size = Vector2(maxX - minX, height);
-    return block;
 }
 
 }  // namespace hl

@@ -34,5 +34,8 @@ float MeasureLine(const FontSet& fonts, std::u32string_view line, float pixelHei
 // `wrap` false keeps every line whole (world labels).
 TextBlock LayoutText(const FontSet& fonts, std::string_view utf8, const ScreenRect& box,
                      float pixelHeight, TextAnchor alignment, bool wrap = true);
+// The same into `out`, reusing its memory.
+void LayoutText(const FontSet& fonts, std::string_view utf8, const ScreenRect& box,
+                float pixelHeight, TextAnchor alignment, bool wrap, TextBlock& out);
 
 }  // namespace hl

@@ -41,7 +41,7 @@ const TextBlock& TextLayoutCache::Layout(std::string_view utf8, const ScreenRect
     room->alignment = alignment;
     room->wrap = wrap;
     room->usedIn = frame_;
-    room->block = LayoutText(fonts_, utf8, box, pixelHeight, alignment, wrap);
+    LayoutText(fonts_, utf8, box, pixelHeight, alignment, wrap, room->block);
     ++laidOut_;
     return room->block;
 }

@@ -21,8 +21,8 @@ void Bytes(const Color& c, uint8_t out[4]) {
 
 // The points of the box edge from its top centre clockwise over `sweep` radians, seen from
 // the centre; the centre comes first so the fan covers the swept part only.
-std::vector<Vector2> RadialFan(Vector2 half, float sweep) {
-    std::vector<Vector2> pts{Vector2(0, 0)};
+void RadialFan(Vector2 half, float sweep, std::vector<Vector2>& pts) {
+    pts.assign(1, Vector2(0, 0));
     const auto edge = [&](float s) {
         const float a = math::kPi * 0.5f - s;
         const Vector2 d(std::cos(a), std::sin(a));
@@ -37,7 +37,6 @@ std::vector<Vector2> RadialFan(Vector2 half, float sweep) {
     for (float s : corners)
         if (s < sweep) pts.push_back(edge(s));
     pts.push_back(edge(sweep));
-    return pts;
 }
 
 }  // namespace
@@ -78,7 +77,7 @@ void UiDrawList::Shape(const glm::mat3& toScreen, Vector2 center, Vector2 half, 
     radius = math::Clamp(radius, 0, std::min(half.x, half.y));
     const float shape[3] = {half.x, half.y, radius};
     // Local corner list, against the centre.
-    std::vector<Vector2> local;
+    std::vector<Vector2>& local = corners_;
     const float amount = fill ? math::Clamp(fill->amount, 0, 1) : 1;
     if (amount <= 0) return;
     if (!fill || amount >= 1) {
@@ -98,7 +97,7 @@ void UiDrawList::Shape(const glm::mat3& toScreen, Vector2 center, Vector2 half, 
                  {half.x + 1, top},
                  {-half.x - 1, top}};
     } else {
-        local = RadialFan(half + Vector2(1, 1), amount * 2 * math::kPi);
+        RadialFan(half + Vector2(1, 1), amount * 2 * math::kPi, local);
     }
     const uint32_t first = static_cast<uint32_t>(vertices_.size());
     for (const Vector2& p : local) Push(toScreen, center + p, p, shape, shade, rgba);

@@ -77,6 +77,7 @@ class UiDrawList {
     std::vector<uint32_t> indices_;
     std::vector<Batch> batches_;
     std::vector<Vector2> clip_;
+    std::vector<Vector2> corners_;  // Shape's, kept for its memory
     float depth_ = 0;
     bool depthTested_ = false;
 };

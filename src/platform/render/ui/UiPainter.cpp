@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SmallSort.h"
 #include "platform/core/Transform.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/ui/FontSet.h"
@@ -220,7 +222,8 @@ void UiPainter::Warm(const Scene& scene, std::string_view extra) {
     // Room is kept for what is actually drawn.
     if (atlas_.fullness() > 0.75f) return;
     const auto warm = [&](std::string_view text) {
-        for (char32_t c : DecodeUtf8(text)) atlas_.Prefetch(fonts_, fonts_.FaceFor(c), c);
+        DecodeUtf8(text, decoded_);
+        for (char32_t c : decoded_) atlas_.Prefetch(fonts_, fonts_.FaceFor(c), c);
     };
     warm(extra);
     scene.ForEachOfType<Text>([&](const Text& t) { warm(t.text); });
@@ -233,7 +236,7 @@ void UiPainter::PaintWorldLabels(const Scene& scene, const glm::mat4& viewProjec
     std::vector<PlacedLabel>& labels = labels_;
     PlaceWorldLabels(scene, viewProjection, screen, layouts_, keepClear, labelRoom_, labels);
     // Far labels first, so the nearer ones lie on top; those kept on screen over everything.
-    std::stable_sort(labels.begin(), labels.end(), [](const PlacedLabel& a, const PlacedLabel& b) {
+    StableSortSmall(labels.begin(), labels.end(), [](const PlacedLabel& a, const PlacedLabel& b) {
         if (a.onTop != b.onTop) return b.onTop;
         return a.depth > b.depth;
     });
@@ -285,7 +288,9 @@ void UiPainter::PaintElement(GameObject& go, Vector2 screen, UiDrawList& out) {
 }
 
 void UiPainter::PaintCanvases(const Scene& scene, Vector2 screen, UiDrawList& out) {
-    ForEachUiElement(scene, [&](GameObject& go, Canvas&) { PaintElement(go, screen, out); });
+    // Passed by reference: a std::function holding the lambda itself would allocate.
+    const auto paint = [&](GameObject& go, Canvas&) { PaintElement(go, screen, out); };
+    ForEachUiElement(scene, std::cref(paint));
 }
 
 }  // namespace hl

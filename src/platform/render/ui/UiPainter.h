@@ -15,6 +15,7 @@
 //   Text                    bold, light text with a soft dark outline so it reads over the
 //                           world; the Text.font name is not used (one bold face, CJK after)
 #include <glm/glm.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,7 @@ class UiPainter {
     TextLayoutCache layouts_;
     WorldLabelRoom labelRoom_;
     std::vector<PlacedLabel> labels_;
+    std::u32string decoded_;
 };
 
 // The look of a button's image in its state.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/render/Camera.h"
 #include "platform/render/gl/Gl.h"
@@ -93,6 +94,7 @@ struct UiRenderer::Impl {
     GLint shapeScreen = -1, textScreen = -1;
     int uploadedGeneration = -1;
     int framesToWarm = 0;
+    std::string warmText;  // kWarmText and the ad overlay's texts, made at the first warming
 
     ~Impl() {
         if (texture) glDeleteTextures(1, &texture);
@@ -185,7 +187,9 @@ void UiRenderer::Collect(Scene& scene, int width, int height, const Matrix4& vie
     // Now and then, glyphs for texts not shown yet: a panel opening later has them ready.
     m.atlas.Adopt();
     if (--m.framesToWarm <= 0) {
-        m.painter.Warm(scene, kWarmText);
+        // The first ad of a run would otherwise make its glyphs in the frame it shows.
+        if (m.warmText.empty()) m.warmText = kWarmText + AdOverlayTexts();
+        m.painter.Warm(scene, m.warmText);
         m.framesToWarm = kWarmPeriod;
     }
     LocalAds* ads = InstalledLocalAds();

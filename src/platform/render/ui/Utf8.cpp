@@ -3,8 +3,14 @@
 namespace hl {
 
 std::u32string DecodeUtf8(std::string_view text) {
-    constexpr char32_t kReplacement = 0xFFFD;
     std::u32string out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    out.clear();
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -43,7 +49,6 @@ std::u32string DecodeUtf8(std::string_view text) {
         out.push_back(overlong || surrogate || cp > 0x10FFFF ? kReplacement : cp);
         i += j;
     }
-    return out;
 }
 
 }  // namespace hl

@@ -153,6 +153,41 @@ TEST_F(SceneCollectorTest, AnimationTimeFollowsTriggersAndSpeed) {
     EXPECT_TRUE(collector.clock().Find(*animator)->fromState.empty());
 }
 
+TEST_F(SceneCollectorTest, EachBodyKeepsItsOwnTimeAsACrowdComesAndGoes) {
+    // Waves of members, each hidden for a frame now and then: the clock's table grows, drops
+    // those gone and gives their places to newcomers, and no body takes another's time.
+    std::vector<std::pair<GameObject*, int>> shown;  // with the frames it has been seen
+    std::vector<GameObject*> resting;
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int n = 0; n < 60; ++n) shown.push_back({Member(Vector3(n % 10, 0, frame)), 0});
+        for (GameObject* go : resting) {
+            go->SetActive(true);
+            shown.push_back({go, 0});  // gone for a frame: it starts over
+        }
+        resting.clear();
+        for (size_t i = 0; i < shown.size(); i += 7) {
+            shown[i].first->SetActive(false);
+            resting.push_back(shown[i].first);
+        }
+        std::erase_if(shown, [](const auto& s) { return !s.first->activeSelf(); });
+        for (size_t i = 0; i < shown.size(); i += 11) {
+            scene.DestroyImmediate(shown[i].first);
+            shown[i].first = nullptr;
+        }
+        std::erase_if(shown, [](const auto& s) { return !s.first; });
+        Collect(View(0.5f));
+        for (auto& [go, seen] : shown) {
+            const BodyTime* t = collector.clock().Find(*go->GetComponent<Animator>());
+            ASSERT_NE(t, nullptr);
+            EXPECT_FLOAT_EQ(t->time, 0.5f * static_cast<float>(seen++));
+        }
+    }
+    // Those gone are dropped once they have missed a whole frame.
+    Collect();
+    Collect();
+    EXPECT_EQ(collector.clock().size(), shown.size());
+}
+
 TEST_F(SceneCollectorTest, TheHeldGunMovesWithThePose) {
     GameObject* m = Member(Vector3(0, 0, 0));
     const MeshData* pistol = MeshLibrary::Find("Pistol");

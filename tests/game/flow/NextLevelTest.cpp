@@ -1,0 +1,53 @@
+// The game scene from level to level: the navmesh of the level a win leads to is made while a
+// level plays, and kept for it through a loss and the level played again.
+#include <gtest/gtest.h>
+
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/nav/NavWorld.h"
+#include "support/GameServicesFixture.h"
+
+namespace hl::test {
+namespace {
+
+class NextLevelTest : public GameServicesFixture {
+  protected:
+    NavWorld& Nav() { return scene.System<NavWorld>(); }
+
+    // Ends the level as `won` says, reloads the scene as the level's end does and runs the
+    // next level's first frame.
+    void EndAndReload(bool won) {
+        if (won)
+            LevelController::instance->LevelSuccess();
+        else
+            LevelController::instance->LevelFail();
+        const int before = reloads;
+        scene.RequestReload();
+        Step();
+        ASSERT_EQ(reloads, before + 1);
+        Step();
+    }
+};
+
+TEST_F(NextLevelTest, TheMeshOfTheLevelAWinLeadsToIsMadeWhileALevelPlays) {
+    LoadGameSceneWithReloads();
+    Step(3);
+    ASSERT_TRUE(Nav().hasMesh()) << Nav().error();
+    EXPECT_FALSE(Nav().builtAhead());  // nothing came before the run's first level
+
+    EndAndReload(true);
+    EXPECT_EQ(GameManager::Instance->activeLevel, 1);
+    ASSERT_TRUE(Nav().hasMesh()) << Nav().error();
+    EXPECT_TRUE(Nav().builtAhead());
+
+    // Lost: the same level again, from the builds kept; the next level's mesh waits on.
+    EndAndReload(false);
+    EXPECT_EQ(GameManager::Instance->activeLevel, 1);
+    EndAndReload(true);
+    EXPECT_EQ(GameManager::Instance->activeLevel, 2);
+    EXPECT_TRUE(Nav().builtAhead());
+}
+
+}  // namespace
+}  // namespace hl::test
