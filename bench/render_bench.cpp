@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "game/art/GameArt.h"
 #include "game/level/LevelBounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -132,8 +133,10 @@ void AddBullets(Scene& scene, int count) {
 }
 
 void AddWorld(Scene& scene) {
-    // The renderer finds what to draw through the scene's lists of registered types.
+    // The renderer finds what to draw through the scene's lists of registered types; the
+    // bodies, guns and zombies are the game's meshes.
     RegisterPlatformTypes(TypeRegistry::Get());
+    RegisterGameArt();
     GameObject* cam = scene.CreateGameObject("Main Camera");
     cam->tag = "MainCamera";
     cam->transform().SetPosition(Vector3(0, 15, -12));
