@@ -98,7 +98,7 @@ fuzz-smoke: fuzz-build
 	@./fuzz/run.sh $(FUZZ_DIR) 10 $(FUZZ_TARGETS)
 
 # The tree in the style of .clang-format: `make format` rewrites, `make format-check` (CI) fails
-# naming every file that differs.
+# naming every file that differs, or a shell script that does not parse.
 FORMAT_FILES = git ls-files -z '*.cpp' '*.h'
 .PHONY: format format-check
 format: deps
@@ -107,6 +107,8 @@ format: deps
 format-check: deps
 	@$(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror 2>&1 | \
 		awk '/: (error|warning): / { split($$0, p, ":"); if (!seen[p[1]]++) print "format-check: " p[1] " differs from .clang-format (make format)" } END { exit NR > 0 }'
+	@# Scripts that only run by hand (make bench, the web build) must at least parse.
+	@for f in $$(git ls-files '*.sh'); do bash -n "$$f" || { echo "format-check: $$f does not parse"; exit 1; }; done
 
 # The web edition in build-web/ (emscripten): index.html, the module, its data and the npm
 # modules it loads; `make serve-web` serves it on 127.0.0.1:WEB_PORT, `make test-web` plays it

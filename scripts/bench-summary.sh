@@ -107,7 +107,7 @@ awk '
                "median, %.1f allocations a frame\n", c[g, "members"], c[g, "zombies"],
                c[g, "bullets"], c[g, "objects"], c[g, "median_ms"], c[g, "allocs_per_frame"]
         g = "BM_BigLevelCollect"
-        printf "big level, renderer collection: %.3f ms median (%.3f ms of its thread's CPU), " \
+        printf "big level, renderer collection: %.3f ms median (%.3f ms of CPU on its thread), " \
                "%d instances, %.1f allocations a frame (goal: 1 ms)\n", c[g, "median_ms"],
                c[g, "thread_cpu_ms"], c[g, "instances"], c[g, "allocs_per_frame"]
         g = "BM_LevelChange"
