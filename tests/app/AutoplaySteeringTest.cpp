@@ -1,6 +1,8 @@
 // The autoplay driver's aim: the best gate ahead, and around a hazard in the way.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "AutoplaySteering.h"
 #include "game/crowd/CharacterParent.h"
 #include "platform/ui/EventSystem.h"
@@ -37,14 +39,25 @@ std::string WithTouchPanel(bool panel) {
     return scene;
 }
 
-using AutoplaySteeringTest = GameWorldFixture;
+class AutoplaySteeringTest : public GameWorldFixture {
+  protected:
+    // The track loaded and started, with a crowd of ten; null (and a failure) if it is not.
+    CharacterParent* LoadCrowd(const std::string& text) {
+        if (!Load(text)) {
+            ADD_FAILURE() << "the track did not load";
+            return nullptr;
+        }
+        Step();
+        CharacterParent* crowd = CharacterParent::instance.get();
+        EXPECT_NE(crowd, nullptr);
+        if (crowd) crowd->characterCount = 10;
+        return crowd;
+    }
+};
 
 TEST_F(AutoplaySteeringTest, HeadsForTheBestGateAndAroundAHazardInItsLane) {
-    ASSERT_TRUE(Load(kTrack));
-    Step();
-    CharacterParent* crowd = CharacterParent::instance.get();
+    CharacterParent* crowd = LoadCrowd(kTrack);
     ASSERT_NE(crowd, nullptr);
-    crowd->characterCount = 10;
     AutoplaySteering steering;
 
     // The wall blocks the doubling gate's lane: the crowd passes it on the free side first.
@@ -63,11 +76,8 @@ TEST_F(AutoplaySteeringTest, HeadsForTheBestGateAndAroundAHazardInItsLane) {
 }
 
 TEST_F(AutoplaySteeringTest, SeesHazardsShownMadeAndDestroyedSinceItLastLooked) {
-    ASSERT_TRUE(Load(kTrack));
-    Step();
-    CharacterParent* crowd = CharacterParent::instance.get();
+    CharacterParent* crowd = LoadCrowd(kTrack);
     ASSERT_NE(crowd, nullptr);
-    crowd->characterCount = 10;
     AutoplaySteering steering;
     GameObject* wall = scene.Find("Wall");
     wall->SetActive(false);
@@ -89,11 +99,8 @@ TEST_F(AutoplaySteeringTest, SeesHazardsShownMadeAndDestroyedSinceItLastLooked) 
 TEST_F(AutoplaySteeringTest, SteersWithAFingerOnTheTouchPanelAsAPlayerDoes) {
     for (const bool panel : {true, false}) {
         SCOPED_TRACE(panel ? "with the touch panel" : "without it");
-        ASSERT_TRUE(Load(WithTouchPanel(panel)));
-        Step();
-        CharacterParent* crowd = CharacterParent::instance.get();
+        CharacterParent* crowd = LoadCrowd(WithTouchPanel(panel));
         ASSERT_NE(crowd, nullptr);
-        crowd->characterCount = 10;
         crowd->isMoving = true;
         scene.Find("Wall")->transform().SetPosition(Vector3(3, 0, -6));  // out of the way
         AutoplaySteering steering;
