@@ -1,6 +1,7 @@
 #pragma once
 // A hashed grid of points in the ground plane (x, z), rebuilt every frame, for finding the
-// agents near an agent without looking at all of them.
+// agents near an agent without looking at all of them. The points are kept sorted by bucket in
+// one array, each with its place, so that a search reads them in a row.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -11,14 +12,20 @@ namespace hl {
 
 class NavSpatialHash {
   public:
+    struct Entry {
+        Vector3 point;
+        int index;
+    };
+
     // cellSize should be at least the largest distance asked of ForEachNear [wu, > 0].
     void Build(const std::vector<Vector3>& points, const std::vector<bool>& use, float cellSize);
 
-    // Calls f(index) for every used point in the 3 x 3 cells around p: every point within
-    // cellSize of p, and some farther ones.
+    // Calls f(entry) for every used point of index above `after` in the 3 x 3 cells around p:
+    // every such point within cellSize of p, and some farther ones. A bucket's points come in
+    // index order.
     template <class F>
-    void ForEachNear(const Vector3& p, F&& f) const {
-        if (head_.empty()) return;
+    void ForEachNear(const Vector3& p, int after, F&& f) const {
+        if (start_.empty()) return;
         const int cx = Cell(p.x), cz = Cell(p.z);
         uint32_t seen[9];
         int nseen = 0;
@@ -29,7 +36,10 @@ class NavSpatialHash {
                 for (int k = 0; k < nseen; ++k) dup |= seen[k] == b;
                 if (dup) continue;  // two cells may share a bucket
                 seen[nseen++] = b;
-                for (int i = head_[b]; i >= 0; i = next_[static_cast<size_t>(i)]) f(i);
+                const Entry* e = entries_.data() + start_[b];
+                const Entry* end = entries_.data() + start_[b + 1];
+                while (e != end && e->index <= after) ++e;
+                for (; e != end; ++e) f(*e);
             }
     }
 
@@ -43,8 +53,9 @@ class NavSpatialHash {
 
     float invCell_ = 1;
     uint32_t mask_ = 0;
-    std::vector<int> head_;
-    std::vector<int> next_;
+    std::vector<uint32_t> start_;  // bucket b's entries are [start_[b], start_[b + 1])
+    std::vector<uint32_t> bucket_;
+    std::vector<Entry> entries_;
 };
 
 }  // namespace hl

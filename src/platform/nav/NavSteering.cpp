@@ -179,6 +179,7 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
     // Room for a packed crowd's overlaps, taken as the crowd grows rather than at the first
     // overlaps, which may come in the middle of steady play.
     scratch_.reserve(n);
+    at_.reserve(n);
     weight_.reserve(n);
     pairs_.reserve(n * kPairsPerAgent);
     float maxRadius = 0;
@@ -194,12 +195,11 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
         if (!active_[i]) continue;
         const Vector3 p = next_[i];
         const float ri = radius_[i];
-        hash_.ForEachNear(p, [&](int j) {
-            if (j <= static_cast<int>(i)) return;
-            const Vector3 d = next_[static_cast<size_t>(j)] - p;
-            const float reach = ri + radius_[static_cast<size_t>(j)];
+        hash_.ForEachNear(p, static_cast<int>(i), [&](const NavSpatialHash::Entry& e) {
+            const Vector3 d = e.point - p;
+            const float reach = ri + radius_[static_cast<size_t>(e.index)];
             if (d.x * d.x + d.z * d.z < reach * reach && std::fabs(d.y) < kSeparationHeight)
-                pairs_.emplace_back(static_cast<int>(i), j);
+                pairs_.push_back({static_cast<int>(i), e.index, reach});
         });
     }
     if (pairs_.empty()) return;
@@ -208,21 +208,23 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
     // an agent's pairs so that a packed crowd settles instead of jittering.
     scratch_.assign(n, Vector3(0, 0, 0));
     weight_.assign(n, 0);
+    at_.resize(n);
     for (int it = 0; it < kSeparationIterations; ++it) {
         std::fill(scratch_.begin(), scratch_.end(), Vector3(0, 0, 0));
         std::fill(weight_.begin(), weight_.end(), 0.0f);
+        for (size_t k = 0; k < n; ++k) at_[k] = next_[k] + push_[k];
         bool any = false;
-        for (auto [i, j] : pairs_) {
-            const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
-            Vector3 d = (next_[si] + push_[si]) - (next_[sj] + push_[sj]);
+        for (const Pair& pair : pairs_) {
+            const size_t si = static_cast<size_t>(pair.i), sj = static_cast<size_t>(pair.j);
+            Vector3 d = at_[si] - at_[sj];
             d.y = 0;
             float dist = Length2D(d);
-            const float pen = radius_[si] + radius_[sj] - dist;
+            const float pen = pair.reach - dist;
             if (pen <= 0) continue;
             if (dist < 1e-5f) {
                 // On top of each other: a direction of their own, the same every run.
                 const float angle =
-                    static_cast<float>((i * 7919 + j * 104729) % 360) * math::kDeg2Rad;
+                    static_cast<float>((pair.i * 7919 + pair.j * 104729) % 360) * math::kDeg2Rad;
                 d = Vector3(std::cos(angle), 0, std::sin(angle));
                 dist = 1;
             }

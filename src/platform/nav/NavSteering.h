@@ -29,7 +29,12 @@ class NavSteering {
     std::vector<Vector3> push_;
     std::vector<float> weight_;
     std::vector<float> radius_;  // each agent's, beside its place: read for every pair
-    std::vector<std::pair<int, int>> pairs_;
+    struct Pair {
+        int i, j;
+        float reach;  // the sum of their radii
+    };
+    std::vector<Pair> pairs_;
+    std::vector<Vector3> at_;  // where each agent is with the pushes so far
     std::vector<Vector3> scratch_;
     NavSpatialHash hash_;
 };
