@@ -13,6 +13,10 @@ class RigidBody;
 // its type's explosion, leaves lava (types 4, 7) and goes back to its pool on a hit or when its
 // life time ends. The sniper bullet (type 9) passes through three hits and stops at the fourth.
 class Bullet final : public Component {
+    // Read with bulletType every frame: kept in the component's first bytes, which the update
+    // loop fetches ahead.
+    ObjectRef<RigidBody> body_;
+
   public:
     static constexpr float kSpeed = 30;        // [wu/s]
     static constexpr float kSniperSpeed = 85;  // [wu/s]
@@ -49,8 +53,6 @@ class Bullet final : public Component {
   private:
     void ShowExplosion();
     void LeaveLava();
-
-    ObjectRef<RigidBody> body_;
 };
 
 }  // namespace hl
