@@ -20,11 +20,11 @@ class NavSpatialHash {
     // cellSize should be at least the largest distance asked of ForEachNear [wu, > 0].
     void Build(const std::vector<Vector3>& points, const std::vector<bool>& use, float cellSize);
 
-    // Calls f(entry) for every used point of index above `after` in the 3 x 3 cells around p:
-    // every such point within cellSize of p, and some farther ones. A bucket's points come in
-    // index order.
+    // Calls f(first, last) for each bucket of the 3 x 3 cells around p, once however many of
+    // the cells share it: [first, last) holds every used point within cellSize of p and some
+    // farther ones, in index order.
     template <class F>
-    void ForEachNear(const Vector3& p, int after, F&& f) const {
+    void ForEachBucketNear(const Vector3& p, F&& f) const {
         if (start_.empty()) return;
         const int cx = Cell(p.x), cz = Cell(p.z);
         uint32_t seen[9];
@@ -34,12 +34,10 @@ class NavSpatialHash {
                 const uint32_t b = Bucket(cx + dx, cz + dz);
                 bool dup = false;
                 for (int k = 0; k < nseen; ++k) dup |= seen[k] == b;
-                if (dup) continue;  // two cells may share a bucket
+                if (dup) continue;
                 seen[nseen++] = b;
-                const Entry* e = entries_.data() + start_[b];
-                const Entry* end = entries_.data() + start_[b + 1];
-                while (e != end && e->index <= after) ++e;
-                for (; e != end; ++e) f(*e);
+                if (start_[b] != start_[b + 1])
+                    f(entries_.data() + start_[b], entries_.data() + start_[b + 1]);
             }
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Transform.h"
 #include "platform/nav/NavAgentSync.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -20,6 +21,23 @@ constexpr float kSeparationHeight = 1.0f;
 // Overlapping neighbours of an agent in a packed crowd, each pair counted once: six around it
 // when packed evenly, a few more when pressed.
 constexpr size_t kPairsPerAgent = 4;
+
+// The agents and their transforms lie all over the heap: those a few places ahead are asked
+// for while the current one is read, the transform once its agent has arrived.
+constexpr size_t kAgentAhead = 8;
+constexpr size_t kTransformAhead = 4;
+
+void Prefetch(const void* object, size_t bytes) {
+    const char* p = static_cast<const char*>(object);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+    __builtin_prefetch(p + bytes - 1);
+}
+
+void PrefetchAhead(const std::vector<NavMeshAgent*>& agents, size_t i) {
+    if (i + kAgentAhead < agents.size()) Prefetch(agents[i + kAgentAhead], sizeof(NavMeshAgent));
+    if (i + kTransformAhead < agents.size())
+        Prefetch(agents[i + kTransformAhead]->transform(), sizeof(Transform));
+}
 
 float Length2D(const Vector3& v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -81,7 +99,9 @@ void NavSteering::Step(const NavMesh& mesh, const Vector3& extents,
     next_.resize(n);
 
     // 1. Where the transforms are now (a parent may have carried them), and new destinations.
+    for (size_t i = 0; i < kAgentAhead && i < n; ++i) Prefetch(agents[i], sizeof(NavMeshAgent));
     for (size_t i = 0; i < n; ++i) {
+        PrefetchAhead(agents, i);
         NavMeshAgent& a = *agents[i];
         NavAgentState& st = a.state();
         if (!SyncAgentFromTransform(mesh, extents, a)) continue;
@@ -181,7 +201,7 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
     scratch_.reserve(n);
     at_.reserve(n);
     weight_.reserve(n);
-    pairs_.reserve(n * kPairsPerAgent);
+    if (pairs_.size() < n * kPairsPerAgent) pairs_.resize(n * kPairsPerAgent);
     float maxRadius = 0;
     for (size_t i = 0; i < n; ++i) {
         radius_[i] = active_[i] ? agents[i]->radius : 0;
@@ -190,19 +210,29 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
     if (maxRadius <= 0) return;
     hash_.Build(next_, active_, 2 * maxRadius);
 
-    pairs_.clear();
+    // Every candidate is written and only the overlapping ones are kept: no branch to guess.
+    size_t found = 0;
     for (size_t i = 0; i < n; ++i) {
         if (!active_[i]) continue;
         const Vector3 p = next_[i];
         const float ri = radius_[i];
-        hash_.ForEachNear(p, static_cast<int>(i), [&](const NavSpatialHash::Entry& e) {
-            const Vector3 d = e.point - p;
-            const float reach = ri + radius_[static_cast<size_t>(e.index)];
-            if (d.x * d.x + d.z * d.z < reach * reach && std::fabs(d.y) < kSeparationHeight)
-                pairs_.push_back({static_cast<int>(i), e.index, reach});
+        const int self = static_cast<int>(i);
+        hash_.ForEachBucketNear(p, [&](const NavSpatialHash::Entry* e,
+                                       const NavSpatialHash::Entry* end) {
+            const size_t room = found + static_cast<size_t>(end - e);
+            if (pairs_.size() < room) pairs_.resize(std::max(room, 2 * pairs_.size()));
+            Pair* out = pairs_.data();
+            for (; e != end; ++e) {
+                const Vector3 d = e->point - p;
+                const float reach = ri + radius_[static_cast<size_t>(e->index)];
+                out[found] = {self, e->index, reach};
+                found += static_cast<size_t>(e->index > self) &
+                         static_cast<size_t>(d.x * d.x + d.z * d.z < reach * reach) &
+                         static_cast<size_t>(std::fabs(d.y) < kSeparationHeight);
+            }
         });
     }
-    if (pairs_.empty()) return;
+    if (found == 0) return;
 
     // Each pass moves both agents of an overlapping pair half the overlap apart, averaged over
     // an agent's pairs so that a packed crowd settles instead of jittering.
@@ -214,7 +244,8 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
         std::fill(weight_.begin(), weight_.end(), 0.0f);
         for (size_t k = 0; k < n; ++k) at_[k] = next_[k] + push_[k];
         bool any = false;
-        for (const Pair& pair : pairs_) {
+        for (size_t k = 0; k < found; ++k) {
+            const Pair& pair = pairs_[k];
             const size_t si = static_cast<size_t>(pair.i), sj = static_cast<size_t>(pair.j);
             Vector3 d = at_[si] - at_[sj];
             d.y = 0;

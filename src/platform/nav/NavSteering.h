@@ -33,7 +33,7 @@ class NavSteering {
         int i, j;
         float reach;  // the sum of their radii
     };
-    std::vector<Pair> pairs_;
+    std::vector<Pair> pairs_;  // the first ones of this frame, then room kept
     std::vector<Vector3> at_;  // where each agent is with the pushes so far
     std::vector<Vector3> scratch_;
     NavSpatialHash hash_;
