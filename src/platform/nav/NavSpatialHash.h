@@ -20,12 +20,17 @@ class NavSpatialHash {
     // cellSize should be at least the largest distance asked of ForEachNear [wu, > 0].
     void Build(const std::vector<Vector3>& points, const std::vector<bool>& use, float cellSize);
 
+    // A walk over the points from the last index down, each meeting only those after it: none
+    // is admitted at first, then Admit adds the used points one by one, from the last down.
+    void AdmitNone() { from_.assign(start_.begin() + 1, start_.end()); }
+    void Admit(size_t index) { --from_[bucket_[index]]; }
+
     // Calls f(first, last) for each bucket of the 3 x 3 cells around p, once however many of
-    // the cells share it: [first, last) holds every used point within cellSize of p and some
-    // farther ones, in index order.
+    // the cells share it: [first, last) holds the admitted points of the bucket, in index
+    // order, among them every admitted point within cellSize of p.
     template <class F>
-    void ForEachBucketNear(const Vector3& p, F&& f) const {
-        if (start_.empty()) return;
+    void ForEachAdmittedNear(const Vector3& p, F&& f) const {
+        if (from_.empty()) return;
         const int cx = Cell(p.x), cz = Cell(p.z);
         uint32_t seen[9];
         int nseen = 0;
@@ -36,8 +41,8 @@ class NavSpatialHash {
                 for (int k = 0; k < nseen; ++k) dup |= seen[k] == b;
                 if (dup) continue;
                 seen[nseen++] = b;
-                if (start_[b] != start_[b + 1])
-                    f(entries_.data() + start_[b], entries_.data() + start_[b + 1]);
+                if (from_[b] != start_[b + 1])
+                    f(entries_.data() + from_[b], entries_.data() + start_[b + 1]);
             }
     }
 
@@ -52,6 +57,7 @@ class NavSpatialHash {
     float invCell_ = 1;
     uint32_t mask_ = 0;
     std::vector<uint32_t> start_;  // bucket b's entries are [start_[b], start_[b + 1])
+    std::vector<uint32_t> from_;   // and its admitted ones [from_[b], start_[b + 1])
     std::vector<uint32_t> bucket_;
     std::vector<Entry> entries_;
 };

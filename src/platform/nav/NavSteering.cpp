@@ -201,7 +201,9 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
     scratch_.reserve(n);
     at_.reserve(n);
     weight_.reserve(n);
-    if (pairs_.size() < n * kPairsPerAgent) pairs_.resize(n * kPairsPerAgent);
+    if (found_.size() < n * kPairsPerAgent) found_.resize(n * kPairsPerAgent);
+    if (pairs_.size() < found_.size()) pairs_.resize(found_.size());
+    blockStart_.resize(n);
     float maxRadius = 0;
     for (size_t i = 0; i < n; ++i) {
         radius_[i] = active_[i] ? agents[i]->radius : 0;
@@ -210,27 +212,38 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
     if (maxRadius <= 0) return;
     hash_.Build(next_, active_, 2 * maxRadius);
 
-    // Every candidate is written and only the overlapping ones are kept: no branch to guess.
+    // From the last agent down, each meets only the agents after it, so that every pair is
+    // found once and no candidate is turned away for its index. Every candidate is written and
+    // only the overlapping ones kept: no branch to guess. Each agent's pairs are then put back
+    // in agent order.
+    hash_.AdmitNone();
     size_t found = 0;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = n; i-- > 0;) {
+        blockStart_[i] = found;
         if (!active_[i]) continue;
         const Vector3 p = next_[i];
         const float ri = radius_[i];
         const int self = static_cast<int>(i);
-        hash_.ForEachBucketNear(p, [&](const NavSpatialHash::Entry* e,
-                                       const NavSpatialHash::Entry* end) {
-            const size_t room = found + static_cast<size_t>(end - e);
-            if (pairs_.size() < room) pairs_.resize(std::max(room, 2 * pairs_.size()));
-            Pair* out = pairs_.data();
-            for (; e != end; ++e) {
-                const Vector3 d = e->point - p;
-                const float reach = ri + radius_[static_cast<size_t>(e->index)];
-                out[found] = {self, e->index, reach};
-                found += static_cast<size_t>(e->index > self) &
-                         static_cast<size_t>(d.x * d.x + d.z * d.z < reach * reach) &
-                         static_cast<size_t>(std::fabs(d.y) < kSeparationHeight);
-            }
-        });
+        hash_.ForEachAdmittedNear(
+            p, [&](const NavSpatialHash::Entry* e, const NavSpatialHash::Entry* end) {
+                const size_t room = found + static_cast<size_t>(end - e);
+                if (found_.size() < room) found_.resize(std::max(room, 2 * found_.size()));
+                Pair* out = found_.data();
+                for (; e != end; ++e) {
+                    const Vector3 d = e->point - p;
+                    const float reach = ri + radius_[static_cast<size_t>(e->index)];
+                    out[found] = {self, e->index, reach};
+                    found += static_cast<size_t>(d.x * d.x + d.z * d.z < reach * reach) &
+                             static_cast<size_t>(std::fabs(d.y) < kSeparationHeight);
+                }
+            });
+        hash_.Admit(i);
+    }
+    if (pairs_.size() < found) pairs_.resize(found_.size());
+    size_t placed = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t end = i == 0 ? found : blockStart_[i - 1];
+        for (size_t k = blockStart_[i]; k < end; ++k) pairs_[placed++] = found_[k];
     }
     if (found == 0) return;
 

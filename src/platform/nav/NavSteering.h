@@ -33,8 +33,10 @@ class NavSteering {
         int i, j;
         float reach;  // the sum of their radii
     };
-    std::vector<Pair> pairs_;  // the first ones of this frame, then room kept
-    std::vector<Vector3> at_;  // where each agent is with the pushes so far
+    std::vector<Pair> found_;         // as found, from the last agent down
+    std::vector<size_t> blockStart_;  // where each agent's pairs begin in found_
+    std::vector<Pair> pairs_;         // in agent order: the first ones of this frame
+    std::vector<Vector3> at_;         // where each agent is with the pushes so far
     std::vector<Vector3> scratch_;
     NavSpatialHash hash_;
 };
