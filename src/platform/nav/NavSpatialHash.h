@@ -17,7 +17,7 @@ class NavSpatialHash {
         int index;
     };
 
-    // cellSize should be at least the largest distance asked of ForEachNear [wu, > 0].
+    // cellSize should be at least the largest distance asked of ForEachAdmittedNear [wu, > 0].
     void Build(const std::vector<Vector3>& points, const std::vector<bool>& use, float cellSize);
 
     // A walk over the points from the last index down, each meeting only those after it: none
