@@ -77,6 +77,9 @@ class CharacterController final : public Component {
     // per-shot jitter: gameDifficulty * (60 / fireRate) / m, m = bossLevel + 2 on a boss, else 1.
     float FireMultiplier() const { return isBoss ? static_cast<float>(bossLevel + 2) : 1.0f; }
 
+    // Its object's agent, looked up once and kept.
+    NavMeshAgent* Agent();
+
   private:
     bool SelectGun(int gunIndex, int& oldIndex);
     void AnimatedSwap(int oldIndex);
@@ -86,7 +89,6 @@ class CharacterController final : public Component {
     void Fire();
     void SpawnBullet(Gun& gun, const Vector3& position, const Quaternion& rotation,
                      bool resetVelocity);
-    NavMeshAgent* Agent();
 
     bool fireSystemCorSet_ = false;  // a firing routine was stored (and not cleared by death)
 };

@@ -40,8 +40,15 @@ constexpr float kSqueezeDistance = 4;  // [units] from the centre line
 constexpr int kSqueezeMinCount = 20;
 constexpr float kAgentRadius = 0.4f;
 
+// The member's own, kept by it: asked for every member every frame.
 NavMeshAgent* AgentOf(CharacterController& c) {
-    return c.GetComponent<NavMeshAgent>();
+    return c.Agent();
+}
+
+// Left alone when already so: a write would have its world matrix, and those below it, built
+// again for nothing.
+void SetLocalScaleIfChanged(Transform& t, const Vector3& s) {
+    if (t.localScale() != s) t.SetLocalScale(s);
 }
 
 CameraMovement* MainCameraMovement() {
@@ -400,11 +407,11 @@ Routine CharacterParent::CheckDistanceScale() {
         if (isScalingActive) {
             float t = SqueezeFactor(transform()->localPosition().x, scalingStartPos.x);
             float sx = 1 - 0.75f * t;
-            if (characterCollector) characterCollector->SetLocalScale(Vector3(sx, 1, 1));
+            if (characterCollector) SetLocalScaleIfChanged(*characterCollector, Vector3(sx, 1, 1));
             for (auto& c : charList) {
                 if (!c) continue;
                 if (NavMeshAgent* agent = AgentOf(*c)) agent->radius = kAgentRadius - 0.2f * t;
-                c->transform()->SetLocalScale(Vector3(1 / sx, 1, 1));
+                SetLocalScaleIfChanged(*c->transform(), Vector3(1 / sx, 1, 1));
             }
         } else {
             ResetScales();
@@ -414,10 +421,10 @@ Routine CharacterParent::CheckDistanceScale() {
 }
 
 void CharacterParent::ResetScales() {
-    if (characterCollector) characterCollector->SetLocalScale(Vector3(1));
+    if (characterCollector) SetLocalScaleIfChanged(*characterCollector, Vector3(1));
     for (auto& c : charList) {
         if (!c) continue;
-        c->transform()->SetLocalScale(Vector3(1));
+        SetLocalScaleIfChanged(*c->transform(), Vector3(1));
         if (NavMeshAgent* agent = AgentOf(*c)) agent->radius = kAgentRadius;
     }
 }

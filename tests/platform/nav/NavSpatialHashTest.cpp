@@ -34,16 +34,16 @@ TEST(NavSpatialHashTest, AdmittedWalkMeetsEveryCloseLaterPointOnce) {
     std::vector<std::pair<int, int>> met, expected;
     for (size_t i = points.size(); i-- > 0;) {
         if (!use[i]) continue;
-        hash.ForEachAdmittedNear(points[i], [&](const NavSpatialHash::Entry* e,
-                                                const NavSpatialHash::Entry* end) {
-            for (; e != end; ++e) {
-                ASSERT_GT(e->index, static_cast<int>(i));
-                ASSERT_TRUE(e + 1 == end || e[1].index > e->index);
-                const Vector3 d = e->point - points[i];
-                if (d.x * d.x + d.z * d.z <= cell * cell)
-                    met.emplace_back(static_cast<int>(i), e->index);
-            }
-        });
+        hash.ForEachAdmittedNear(
+            points[i], [&](const NavSpatialHash::Entry* e, const NavSpatialHash::Entry* end) {
+                for (; e != end; ++e) {
+                    ASSERT_GT(e->index, static_cast<int>(i));
+                    ASSERT_TRUE(e + 1 == end || e[1].index > e->index);
+                    const Vector3 d = e->point - points[i];
+                    if (d.x * d.x + d.z * d.z <= cell * cell)
+                        met.emplace_back(static_cast<int>(i), e->index);
+                }
+            });
         hash.Admit(i);
         for (size_t j = i + 1; j < points.size(); ++j) {
             const Vector3 d = points[j] - points[i];
