@@ -26,7 +26,12 @@ namespace hl {
 // each key in its own transaction, after the next write that succeeds and by Save().
 class SqliteStore final : public KeyValueStore {
   public:
+#ifdef __EMSCRIPTEN__
+    // The web edition under node keeps the store in one JSON file (StoreBridge.js).
+    static constexpr const char* kFileName = "save.json";
+#else
     static constexpr const char* kFileName = "save.db";
+#endif
 
     // Opens or creates the store in `folder` (created if missing). A damaged save.db (not a
     // database, failing its integrity check, or holding other tables or rows than a store's) is
