@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -19,11 +20,13 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/data/DataError.h"
 #include "platform/data/SceneDocument.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "support/AllocationCounter.h"
 #include "support/FrameTimes.h"
 
@@ -54,6 +57,19 @@ std::map<int, std::map<int64_t, std::vector<double>>>& Medians() {
     return medians;
 }
 
+// Overlapping pairs of agents at the end, each counted once, a member: how packed the crowd
+// still is, which the separation's work grows with.
+double OverlapsPerMember(const std::vector<NavMeshAgent*>& crowd) {
+    long long pairs = 0;
+    for (size_t i = 0; i < crowd.size(); ++i)
+        for (size_t j = i + 1; j < crowd.size(); ++j) {
+            const Vector3 d = crowd[j]->transform()->position() - crowd[i]->transform()->position();
+            const float reach = crowd[i]->radius + crowd[j]->radius;
+            if (d.x * d.x + d.z * d.z < reach * reach && std::fabs(d.y) < 1) ++pairs;
+        }
+    return crowd.empty() ? 0 : static_cast<double>(pairs) / static_cast<double>(crowd.size());
+}
+
 void BM_CrowdFiring(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
     RegisterPlatformTypes(TypeRegistry::Get());
@@ -73,11 +89,13 @@ void BM_CrowdFiring(benchmark::State& state) {
     }
     Transform& carrier = scene.Find("Carrier")->transform();
     const GameObject& member = *templates.Find("Character0");
+    std::vector<NavMeshAgent*> crowd;
     const int side = 1 + static_cast<int>(std::sqrt(static_cast<float>(members)));
     for (int i = 0; i < members; ++i) {
         const Vector3 at(-4 + 8.0f * (i % side) / side, 0, -2.0f * (i / side) / side * 4);
         GameObject* m = scene.Instantiate(member, at, Quaternion(1, 0, 0, 0), &carrier);
         m->GetComponent<CharacterController>()->StartSystem(0, false);
+        crowd.push_back(m->GetComponent<NavMeshAgent>());
     }
     float z = 0;
     auto frame = [&] {
@@ -99,6 +117,7 @@ void BM_CrowdFiring(benchmark::State& state) {
         if (go.activeInHierarchy() && go.CompareTag("Bullet")) ++flying;
     });
     state.counters["bullets"] = flying;
+    state.counters["pairs_per_member"] = OverlapsPerMember(crowd);
     scene.Clear();
     Scene::SetCurrent(nullptr);
 }
