@@ -39,7 +39,7 @@ class NavSpatialHash {
                 const uint32_t b = Bucket(cx + dx, cz + dz);
                 bool dup = false;
                 for (int k = 0; k < nseen; ++k) dup |= seen[k] == b;
-                if (dup) continue;
+                if (dup) continue;  // two cells may share a bucket
                 seen[nseen++] = b;
                 if (from_[b] != start_[b + 1])
                     f(entries_.data() + from_[b], entries_.data() + start_[b + 1]);
