@@ -202,7 +202,6 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
     at_.reserve(n);
     weight_.reserve(n);
     if (found_.size() < n * kPairsPerAgent) found_.resize(n * kPairsPerAgent);
-    if (pairs_.size() < found_.size()) pairs_.resize(found_.size());
     blockStart_.resize(n);
     float maxRadius = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -214,8 +213,7 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
 
     // From the last agent down, each meets only the agents after it, so that every pair is
     // found once and no candidate is turned away for its index. Every candidate is written and
-    // only the overlapping ones kept: no branch to guess. Each agent's pairs are then put back
-    // in agent order.
+    // only the overlapping ones kept: no branch to guess.
     hash_.AdmitNone();
     size_t found = 0;
     for (size_t i = n; i-- > 0;) {
@@ -239,12 +237,6 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
             });
         hash_.Admit(i);
     }
-    if (pairs_.size() < found) pairs_.resize(found_.size());
-    size_t placed = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const size_t end = i == 0 ? found : blockStart_[i - 1];
-        for (size_t k = blockStart_[i]; k < end; ++k) pairs_[placed++] = found_[k];
-    }
     if (found == 0) return;
 
     // Each pass moves both agents of an overlapping pair half the overlap apart, averaged over
@@ -257,14 +249,15 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
         std::fill(weight_.begin(), weight_.end(), 0.0f);
         for (size_t k = 0; k < n; ++k) at_[k] = next_[k] + push_[k];
         bool any = false;
-        for (size_t k = 0; k < found; ++k) {
-            const Pair& pair = pairs_[k];
+        // Agent by agent from the first (found_ holds them from the last down), each one's
+        // pairs as they came: the sums depend on the order.
+        auto part = [&](const Pair& pair) {
             const size_t si = static_cast<size_t>(pair.i), sj = static_cast<size_t>(pair.j);
             Vector3 d = at_[si] - at_[sj];
             d.y = 0;
             float dist = Length2D(d);
             const float pen = pair.reach - dist;
-            if (pen <= 0) continue;
+            if (pen <= 0) return;
             if (dist < 1e-5f) {
                 // On top of each other: a direction of their own, the same every run.
                 const float angle =
@@ -278,7 +271,9 @@ void NavSteering::Separate(const std::vector<NavMeshAgent*>& agents) {
             weight_[si] += 1;
             weight_[sj] += 1;
             any = true;
-        }
+        };
+        for (size_t i = 0; i < n; ++i)
+            for (size_t k = blockStart_[i], end = PairsEnd(i, found); k < end; ++k) part(found_[k]);
         if (!any) break;
         for (size_t k = 0; k < n; ++k)
             if (weight_[k] > 0) push_[k] += scratch_[k] / weight_[k];

@@ -23,6 +23,8 @@ class NavSteering {
 
   private:
     void Separate(const std::vector<NavMeshAgent*>& agents);
+    // The end in found_ of agent i's pairs, which follow those of agent i + 1.
+    size_t PairsEnd(size_t i, size_t found) const { return i == 0 ? found : blockStart_[i - 1]; }
 
     std::vector<bool> active_;
     std::vector<Vector3> next_;  // where each agent is heading this frame
@@ -35,7 +37,6 @@ class NavSteering {
     };
     std::vector<Pair> found_;         // as found, from the last agent down
     std::vector<size_t> blockStart_;  // where each agent's pairs begin in found_
-    std::vector<Pair> pairs_;         // in agent order: the first ones of this frame
     std::vector<Vector3> at_;         // where each agent is with the pushes so far
     std::vector<Vector3> scratch_;
     NavSpatialHash hash_;
