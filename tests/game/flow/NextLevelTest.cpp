@@ -39,6 +39,7 @@ TEST_F(NextLevelTest, TheMeshOfTheLevelAWinLeadsToIsMadeWhileALevelPlays) {
     EXPECT_FALSE(Nav().builtAhead());  // nothing came before the run's first level
 
     EndAndReload(true);
+    EXPECT_TRUE(gameSnapshot->copies()) << "the game's scene is built anew at every level";
     EXPECT_EQ(GameManager::Instance->activeLevel, 1);
     ASSERT_TRUE(Nav().hasMesh()) << Nav().error();
     EXPECT_TRUE(Nav().builtAhead());
