@@ -39,6 +39,9 @@ cmp -s "$work/a" "$work/b" || fail "a level ended otherwise under node than nati
     fail "level 1 under node is not the native run"
 grep -q '"LevelCounter":{"type":"int","value":3}' "$work/node/save.json" ||
     fail "the node run's save.json does not hold level 3: $(cat "$work/node/save.json")"
+node "$web/hordeline-node.js" store get LevelCounter --save-dir "$work/node" >"$work/get.txt" 2>&1 ||
+    fail "the store tool did not read the node run's store: $(cat "$work/get.txt")"
+grep -q '"value": 3}' "$work/get.txt" || fail "the store tool read $(cat "$work/get.txt"), not level 3"
 grep -q '^economy' "$work/native.txt" && grep '^headless' "$work/native.txt" "$work/node.txt" | sed 's/^/  /'
 
 echo "test-web: --script and --dump-state under node"

@@ -17,6 +17,13 @@ struct sqlite3_stmt;
 
 namespace hl {
 
+#ifdef __EMSCRIPTEN__
+// The web edition under node keeps the store in one JSON file (StoreBridge.js).
+inline constexpr const char* kStoreFileName = "save.json";
+#else
+inline constexpr const char* kStoreFileName = "save.db";
+#endif
+
 // The save file: `<folder>/save.db`, one row per key, WAL journal, synchronous=FULL so a write
 // that returned survives a kill. Reads come from a cache loaded at open, so they cost no I/O;
 // writes made to the file by another process after open are not seen.
@@ -26,7 +33,7 @@ namespace hl {
 // each key in its own transaction, after the next write that succeeds and by Save().
 class SqliteStore final : public KeyValueStore {
   public:
-    static constexpr const char* kFileName = "save.db";
+    static constexpr const char* kFileName = kStoreFileName;
 
     // Opens or creates the store in `folder` (created if missing). A damaged save.db (not a
     // database, failing its integrity check, or holding other tables or rows than a store's) is
