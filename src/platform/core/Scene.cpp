@@ -184,15 +184,16 @@ void Scene::InstantiateAll(const std::vector<GameObject*>& sources) {
     CloneScratch scratch = std::move(cloneScratch_);
     scratch.map.clear();
     scratch.clones.clear();
-    const size_t first = roots_.size();
-    for (const GameObject* src : sources) RootAdded(*CopyTree(*src, nullptr, scratch));
+    std::vector<GameObject*> made;
+    made.reserve(sources.size());
+    for (const GameObject* src : sources) {
+        made.push_back(CopyTree(*src, nullptr, scratch));
+        RootAdded(*made.back());
+    }
     RemapCopies(scratch);
     cloneScratch_ = std::move(scratch);
     --loading_;
-    // Taken before any wakes: an Awake may add roots of its own.
-    const std::vector<GameObject*> made(roots_.begin() + static_cast<std::ptrdiff_t>(first),
-                                        roots_.begin() + static_cast<std::ptrdiff_t>(first) +
-                                            static_cast<std::ptrdiff_t>(sources.size()));
+    // The copies alone: an Awake may add roots of its own.
     for (GameObject* go : made) go->PropagateActive();
 }
 
