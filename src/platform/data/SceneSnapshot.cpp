@@ -30,7 +30,8 @@ bool SceneSnapshot::Load(Scene& scene, DataErrors& errors) {
         if (!LoadScene(*kept, doc_, templates_, errors)) return false;
         uint64_t last = 0;
         copies_ = true;
-        for (const GameObject* root : kept->roots()) copies_ = copies_ && MadeInCopyOrder(*root, last);
+        for (const GameObject* root : kept->roots())
+            copies_ = copies_ && MadeInCopyOrder(*root, last);
         kept_ = std::move(kept);
     }
     if (!copies_) return LoadScene(scene, doc_, templates_, errors);

@@ -1,5 +1,3 @@
-#include "platform/data/SceneSnapshot.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 
 #include "DataFixture.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/data/SceneSnapshot.h"
 #include "platform/data/StateDump.h"
 
 namespace hl::datatest {
@@ -75,8 +74,7 @@ TEST_F(SceneSnapshotTest, EveryLoadGivesWhatTheFileBuildsAndLaterOnesCopyWhenThe
     };
     const Case cases[] = {
         {"overrides only", common, true},
-        {"an instance gains a component",
-         common + R"(, {"name": "Yan", "template": "Zombie",
+        {"an instance gains a component", common + R"(, {"name": "Yan", "template": "Zombie",
                        "components": {"DataTarget": {"hits": 1}}})",
          false},
         {"an instance gains a child",
