@@ -1,6 +1,6 @@
-// Loading the game's scene: the first load (the scene and template files read and parsed, then
-// the scene built and woken) and the reload of every new level (the objects cleared and built
-// again from the parsed files, as the game's reloader does).
+// Loading the game's scene as the game does: the first load (the scene and template files read
+// and parsed, then the scene built, kept and copied into the scene, and woken) and the reload of
+// every new level (the objects cleared and the kept ones copied again).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,7 +13,7 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/data/DataError.h"
 #include "platform/data/SceneDocument.h"
-#include "platform/data/SceneLoader.h"
+#include "platform/data/SceneSnapshot.h"
 #include "platform/data/StringTable.h"
 #include "platform/data/TemplateLibrary.h"
 
@@ -48,6 +48,7 @@ void Prepare() {
 struct LoadedGame {
     std::unique_ptr<SceneDocument> doc;
     TemplateLibrary templates;
+    std::unique_ptr<SceneSnapshot> snapshot;
     Scene scene;
 
     bool Load(benchmark::State& state) {
@@ -55,7 +56,8 @@ struct LoadedGame {
         doc = SceneDocument::Read(ScenePath(), errors);
         if (doc) templates.Load(doc->TemplateFiles(), errors);
         Scene::SetCurrent(&scene);
-        if (doc && errors.empty() && LoadScene(scene, *doc, templates, errors)) return true;
+        if (doc) snapshot = std::make_unique<SceneSnapshot>(*doc, templates);
+        if (doc && errors.empty() && snapshot->Load(scene, errors)) return true;
         state.SkipWithError("the game scene did not load");
         return false;
     }
@@ -87,7 +89,7 @@ void BM_SceneReload(benchmark::State& state) {
     for (auto _ : state) {
         DataErrors errors;
         game.scene.Clear();
-        LoadScene(game.scene, *game.doc, game.templates, errors);
+        game.snapshot->Load(game.scene, errors);
     }
     state.counters["objects"] = static_cast<double>(game.scene.objectCount());
 }

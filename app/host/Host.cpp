@@ -27,7 +27,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/data/SceneDocument.h"
-#include "platform/data/SceneLoader.h"
+#include "platform/data/SceneSnapshot.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/services/EventsLog.h"
 #include "platform/services/ServiceHost.h"
@@ -221,11 +221,13 @@ int Play(const Options& options, RunInputs& in, const std::string& saveDir, std:
         }
     }
 
+    // Each load after the first copies what the first built.
+    SceneSnapshot snapshot(*in.doc, in.templates);
     Scene scene;
     Scene::SetCurrent(&scene);
     services->Attach(scene);
     DataErrors errors;
-    if (!LoadScene(scene, *in.doc, in.templates, errors)) {
+    if (!snapshot.Load(scene, errors)) {
         PrintErrors(errors, err);
         return kExitBadInput;
     }
@@ -234,7 +236,7 @@ int Play(const Options& options, RunInputs& in, const std::string& saveDir, std:
     bool reloadFailed = false;
     scene.SetReloader([&](Scene& s) {
         DataErrors reloadErrors;
-        if (!LoadScene(s, *in.doc, in.templates, reloadErrors)) {
+        if (!snapshot.Load(s, reloadErrors)) {
             PrintErrors(reloadErrors, err);
             reloadFailed = true;
             s.RequestQuit();

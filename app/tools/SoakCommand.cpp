@@ -30,7 +30,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/data/SceneDocument.h"
-#include "platform/data/SceneLoader.h"
+#include "platform/data/SceneSnapshot.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/store/SaveStore.h"
@@ -190,10 +190,11 @@ int RunSoak(const SoakRequest& r, std::ostream& out, std::ostream& err) {
 
     Random::InitState(r.seed);
     Time::Reset();
+    SceneSnapshot snapshot(*doc, templates);
     Scene scene;
     Scene::SetCurrent(&scene);
     services->Attach(scene);
-    if (!LoadScene(scene, *doc, templates, errors)) {
+    if (!snapshot.Load(scene, errors)) {
         for (const auto& e : errors) err << e.ToString() << '\n';
         return 2;
     }
@@ -207,7 +208,7 @@ int RunSoak(const SoakRequest& r, std::ostream& out, std::ostream& err) {
     // loaded and not yet played, so every sample sees the same scene.
     scene.SetReloader([&](Scene& s) {
         DataErrors reloadErrors;
-        if (!LoadScene(s, *doc, templates, reloadErrors)) {
+        if (!snapshot.Load(s, reloadErrors)) {
             for (const auto& e : reloadErrors) err << e.ToString() << '\n';
             reloadFailed = true;
             s.RequestQuit();

@@ -20,7 +20,7 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/data/DataError.h"
 #include "platform/data/SceneDocument.h"
-#include "platform/data/SceneLoader.h"
+#include "platform/data/SceneSnapshot.h"
 #include "platform/data/StringTable.h"
 #include "platform/data/TemplateLibrary.h"
 #include "platform/services/ServiceHost.h"
@@ -54,6 +54,7 @@ struct GameSession::Impl {
     std::unique_ptr<ScopedStringTable> installStrings;
     std::unique_ptr<SceneDocument> doc;
     TemplateLibrary templates;
+    std::unique_ptr<SceneSnapshot> snapshot;
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<ScopedSaveStore> install;
     std::unique_ptr<ServiceHost> services;
@@ -119,13 +120,14 @@ bool GameSession::Open(int level, uint64_t seed, std::string& error) {
     m.scene = std::make_unique<Scene>();
     Scene::SetCurrent(m.scene.get());
     m.services->Attach(*m.scene);
-    if (!LoadScene(*m.scene, *m.doc, m.templates, errors)) {
+    m.snapshot = std::make_unique<SceneSnapshot>(*m.doc, m.templates);
+    if (!m.snapshot->Load(*m.scene, errors)) {
         error = "the game scene did not load:\n" + Describe(errors);
         return false;
     }
     m.scene->SetReloader([&m](Scene& s) {
         DataErrors reloadErrors;
-        LoadScene(s, *m.doc, m.templates, reloadErrors);
+        m.snapshot->Load(s, reloadErrors);
         m.reloaded = true;
         m.loadedAt = s.frame();
     });

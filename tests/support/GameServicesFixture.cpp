@@ -44,12 +44,13 @@ void GameServicesFixture::LoadGameSceneWithReloads() {
     gameDoc = SceneDocument::Read(SourcePath("data/scenes/game.json"), errors);
     ASSERT_TRUE(gameDoc) << Describe(errors);
     ASSERT_TRUE(LoadTemplates(gameDoc->TemplateFiles()));
+    gameSnapshot = std::make_unique<SceneSnapshot>(*gameDoc, templates);
     scene.SetReloader([this](Scene& s) {
         ++reloads;
         DataErrors e;
-        EXPECT_TRUE(LoadScene(s, *gameDoc, templates, e)) << Describe(e);
+        EXPECT_TRUE(gameSnapshot->Load(s, e)) << Describe(e);
     });
-    ASSERT_TRUE(LoadScene(scene, *gameDoc, templates, errors)) << Describe(errors);
+    ASSERT_TRUE(gameSnapshot->Load(scene, errors)) << Describe(errors);
 }
 
 std::vector<Json> GameServicesFixture::Events(const std::string& service,

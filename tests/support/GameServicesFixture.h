@@ -8,6 +8,7 @@
 
 #include "platform/data/Json.h"
 #include "platform/data/SceneDocument.h"
+#include "platform/data/SceneSnapshot.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/ServiceHost.h"
 #include "platform/store/SqliteStore.h"
@@ -36,6 +37,7 @@ class GameServicesFixture : public SceneFixture {
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<ServiceHost> host;
     std::unique_ptr<SceneDocument> gameDoc;
+    std::unique_ptr<SceneSnapshot> gameSnapshot;
     int reloads = 0;
 };
 

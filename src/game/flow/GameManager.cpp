@@ -108,14 +108,25 @@ void GameManager::ChooseLevel() {
 }
 
 // The navmesh of the level a win leads to is built while this one plays, so that its first
-// frame does not wait for it. A level chosen at random is known only when it opens; a level
-// played again finds its mesh among the builds kept.
+// frame does not wait for it. Past the levels in fixed order the next one is drawn only when it
+// opens: the mesh of every template the draw may give is built instead. A level played again
+// finds its mesh among the builds kept.
 void GameManager::PrepareNextLevel() {
+    Scene* s = gameObject()->scene();
     const int next = customLevel ? customLevelNum - 1 : LevelAfter(activeLevel);
-    if (next < 0 || next >= maxAddedLevelCounter || next >= static_cast<int>(levels.size()) ||
-        !levels[next])
+    if (!s || next < 0) return;
+    const int count = static_cast<int>(levels.size());
+    auto prepare = [&](int index) {
+        if (index >= 0 && index < count && levels[index])
+            s->System<NavWorld>().PrepareFor(*levels[index]);
+    };
+    if (next < maxAddedLevelCounter) {
+        prepare(next);
         return;
-    if (Scene* s = gameObject()->scene()) s->System<NavWorld>().PrepareFor(*levels[next]);
+    }
+    // Random::Range gives min when the range is empty.
+    const int end = std::max(maxRandomLevelPoint, minRandomLevelPoint + 1);
+    for (int index = minRandomLevelPoint; index < end; ++index) prepare(index);
 }
 
 void GameManager::StartGame() {

@@ -168,14 +168,7 @@ GameObject* Scene::CopyTree(const GameObject& s, Transform* into, CloneScratch& 
     return go;
 }
 
-GameObject* Scene::Instantiate(const GameObject& src, Transform* parent, bool worldPositionStays) {
-    // Build the copy with activation held back, so every reference is remapped before Awake.
-    ++loading_;
-    // The lists of the last clone, with their room (a clone made meanwhile makes its own).
-    CloneScratch scratch = std::move(cloneScratch_);
-    scratch.map.clear();
-    scratch.clones.clear();
-    GameObject* root = CopyTree(src, nullptr, scratch);
+void Scene::RemapCopies(CloneScratch& scratch) {
     CloneMap& map = scratch.map;
     std::sort(map.begin(), map.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -184,6 +177,35 @@ GameObject* Scene::Instantiate(const GameObject& src, Transform* parent, bool wo
             if (f.type->kind == FieldKind::Ref || f.type->kind == FieldKind::List ||
                 f.type->kind == FieldKind::Array || f.type->kind == FieldKind::Event)
                 RemapValue(*f.type, f.ptr(*c), map);
+}
+
+void Scene::InstantiateAll(const std::vector<GameObject*>& sources) {
+    ++loading_;
+    CloneScratch scratch = std::move(cloneScratch_);
+    scratch.map.clear();
+    scratch.clones.clear();
+    std::vector<GameObject*> made;
+    made.reserve(sources.size());
+    for (const GameObject* src : sources) {
+        made.push_back(CopyTree(*src, nullptr, scratch));
+        RootAdded(*made.back());
+    }
+    RemapCopies(scratch);
+    cloneScratch_ = std::move(scratch);
+    --loading_;
+    // The copies alone: an Awake may add roots of its own.
+    for (GameObject* go : made) go->PropagateActive();
+}
+
+GameObject* Scene::Instantiate(const GameObject& src, Transform* parent, bool worldPositionStays) {
+    // Build the copy with activation held back, so every reference is remapped before Awake.
+    ++loading_;
+    // The lists of the last clone, with their room (a clone made meanwhile makes its own).
+    CloneScratch scratch = std::move(cloneScratch_);
+    scratch.map.clear();
+    scratch.clones.clear();
+    GameObject* root = CopyTree(src, nullptr, scratch);
+    RemapCopies(scratch);
     cloneScratch_ = std::move(scratch);
 
     Transform& rt = *root->transform_;

@@ -64,6 +64,9 @@ class Scene {
                             bool worldPositionStays = false);
     GameObject* Instantiate(const GameObject& src, const Vector3& position,
                             const Quaternion& rotation, Transform* parent = nullptr);
+    // Copies of the trees of sources (from any one scene), made in this order as roots of this
+    // scene; references among any of them point to the copies. They wake after all exist.
+    void InstantiateAll(const std::vector<GameObject*>& sources);
     // A GameObject goes with its subtree; a Component alone. Happens at the frame's destruction
     // phase (or after delay seconds); references read null from then on.
     void Destroy(Object* object, float delay = 0);
@@ -156,6 +159,8 @@ class Scene {
     void LeaveEnabledLists(Component& c);
     GameObject* NewObject(std::string name, size_t components = 1);
     GameObject* CopyTree(const GameObject& src, Transform* into, CloneScratch& scratch);
+    // References of the copies made into scratch turned from the originals to the copies.
+    static void RemapCopies(CloneScratch& scratch);
     void Activate(GameObject& go);
     void Deactivate(GameObject& go);
     void WakeComponent(Component& c);

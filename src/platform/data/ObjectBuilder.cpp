@@ -158,44 +158,51 @@ void ObjectBuilder::Components(GameObject& go, const Json& j, const std::string&
     }
     for (auto it = j.begin(); it != j.end() && !log_.full(); ++it) {
         const std::string& typeName = it.key();
-        const std::string at = ptr + PointerKey(typeName);
         const TypeInfo* type = TypeRegistry::Get().Find(typeName);
         if (!type) {
-            Error(at, "unknown component type " + Quote(typeName));
+            Error(ptr + PointerKey(typeName), "unknown component type " + Quote(typeName));
             continue;
         }
         // A template instance already has the template's components: the file overrides them.
-        Component* c = go.GetComponent(typeName);
+        Component* c = nullptr;
+        for (const auto& have : go.components())
+            if (have->type() == type) {
+                c = have.get();
+                break;
+            }
         if (!c) {
             if (!type->create) {
-                Error(at, "component type " + Quote(typeName) + " cannot be added from data");
+                Error(ptr + PointerKey(typeName),
+                      "component type " + Quote(typeName) + " cannot be added from data");
                 continue;
             }
             c = go.AddComponent(*type);
         }
-        Fields(*c, *type, it.value(), at);
+        Fields(*c, *type, it.value(), ptr, typeName);
     }
 }
 
 void ObjectBuilder::Fields(Component& c, const TypeInfo& type, const Json& j,
-                           const std::string& ptr) {
+                           const std::string& ptr, std::string_view typeKey) {
     if (!j.is_object()) {
-        Error(ptr, "expected an object of fields, got " + DescribeJson(j));
+        Error(ptr + PointerKey(typeKey), "expected an object of fields, got " + DescribeJson(j));
         return;
     }
+    // Pointers are spelled out only for a message or a reference: a scene has thousands of
+    // fields, nearly all of them fine.
+    std::string sub, why;
     for (auto it = j.begin(); it != j.end() && !log_.full(); ++it) {
-        const std::string at = ptr + PointerKey(it.key());
+        const auto at = [&] { return ptr + PointerKey(typeKey) + PointerKey(it.key()); };
         const FieldInfo* f = type.FindField(it.key());
         if (!f) {
-            Error(at, "unknown field " + Quote(it.key()) + " of " + type.name);
+            Error(at(), "unknown field " + Quote(it.key()) + " of " + type.name);
             continue;
         }
         if (NeedsObjects(*f->type)) {
-            deferred_.push_back({file_, &c, f, &it.value(), at});
+            deferred_.push_back({file_, &c, f, &it.value(), at()});
             continue;
         }
-        std::string sub, why;
-        if (!FieldFromJson(*f->type, f->ptr(c), it.value(), {}, sub, why)) Error(at + sub, why);
+        if (!FieldFromJson(*f->type, f->ptr(c), it.value(), {}, sub, why)) Error(at() + sub, why);
     }
 }
 

@@ -60,7 +60,9 @@ class ObjectBuilder {
         log_.Add(file_, pointer, std::move(message));
     }
     void Components(GameObject& go, const Json& j, const std::string& pointer);
-    void Fields(Component& c, const TypeInfo& type, const Json& j, const std::string& pointer);
+    // The fields of c from j, at pointer + the key typeKey.
+    void Fields(Component& c, const TypeInfo& type, const Json& j, const std::string& pointer,
+                std::string_view typeKey);
     void Layer(GameObject& go, const Json& j, const std::string& pointer);
 
     Scene& scene_;

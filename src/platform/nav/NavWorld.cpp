@@ -81,7 +81,8 @@ bool NavWorld::Build(const std::vector<NavBox>& walkable, const std::vector<NavB
 void NavWorld::Prepare(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles) {
     for (const auto& p : prepared_)
         if (p->Matches(walkable, obstacles, settings)) return;
-    constexpr size_t kKept = 2;
+    // Room for every level a random pick may open next.
+    constexpr size_t kKept = 12;
     // The oldest stops before another starts.
     if (prepared_.size() >= kKept) prepared_.erase(prepared_.begin());
     prepared_.push_back(std::make_unique<NavMeshPreparation>(walkable, obstacles, settings));

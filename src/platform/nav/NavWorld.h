@@ -42,8 +42,8 @@ class NavWorld final : public SceneSystem {
     bool Build(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles = {});
     // Starts building on worker threads the mesh of these boxes, for a later Build (or rebuild
     // from the scene's grounds and obstacles) from exactly these boxes and settings, which then
-    // takes it instead of building; any other build goes on as without. The last two are kept,
-    // across Clear too: a level prepares the next one before its own is taken.
+    // takes it instead of building; any other build goes on as without. The last twelve are
+    // kept, across Clear too: a level prepares the next ones before its own is taken.
     void Prepare(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles = {});
     // Prepares the mesh of the grounds and obstacles of a clone of `root` (a level template,
     // say) placed where root is, listed in the order its activation would enable them. (A root

@@ -88,15 +88,24 @@ void SplinePath::Build() {
     }
 
     // The arc-length table: distance is summed in double so long paths keep their precision.
-    double distance = 0;
-    samples_.push_back({0, 0, 0, segments_[0].At(0)});
+    // A level's path has thousands of samples: counted first, so the table is made once.
+    std::vector<int> stepsOf(static_cast<size_t>(count));
+    size_t total = 1;
     for (int i = 0; i < count; ++i) {
         const Segment& s = segments_[i];
         float estimate = 0;
         for (int j = 1; j <= 16; ++j)
             estimate += glm::length(s.At(j / 16.0f) - s.At((j - 1) / 16.0f));
-        const int steps =
+        stepsOf[i] =
             std::clamp(static_cast<int>(std::ceil(estimate / kSpacing)), 4, kMaxSamplesPerSegment);
+        total += static_cast<size_t>(stepsOf[i]);
+    }
+    samples_.reserve(total);
+    double distance = 0;
+    samples_.push_back({0, 0, 0, segments_[0].At(0)});
+    for (int i = 0; i < count; ++i) {
+        const Segment& s = segments_[i];
+        const int steps = stepsOf[i];
         Vector3 prev = s.At(0);
         for (int j = 1; j <= steps; ++j) {
             const float u = static_cast<float>(j) / static_cast<float>(steps);

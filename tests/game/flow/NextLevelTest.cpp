@@ -1,11 +1,13 @@
 // The game scene from level to level: the navmesh of the level a win leads to is made while a
-// level plays, and kept for it through a loss and the level played again.
+// level plays, and kept for it through a loss and the level played again; past the levels in
+// fixed order, those of every level the draw may give.
 #include <gtest/gtest.h>
 
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavWorld.h"
+#include "platform/store/SaveStore.h"
 #include "support/GameServicesFixture.h"
 
 namespace hl::test {
@@ -37,6 +39,7 @@ TEST_F(NextLevelTest, TheMeshOfTheLevelAWinLeadsToIsMadeWhileALevelPlays) {
     EXPECT_FALSE(Nav().builtAhead());  // nothing came before the run's first level
 
     EndAndReload(true);
+    EXPECT_TRUE(gameSnapshot->copies()) << "the game's scene is built anew at every level";
     EXPECT_EQ(GameManager::Instance->activeLevel, 1);
     ASSERT_TRUE(Nav().hasMesh()) << Nav().error();
     EXPECT_TRUE(Nav().builtAhead());
@@ -47,6 +50,23 @@ TEST_F(NextLevelTest, TheMeshOfTheLevelAWinLeadsToIsMadeWhileALevelPlays) {
     EndAndReload(true);
     EXPECT_EQ(GameManager::Instance->activeLevel, 2);
     EXPECT_TRUE(Nav().builtAhead());
+}
+
+TEST_F(NextLevelTest, LevelsDrawnAtRandomFindTheirMeshMadeAhead) {
+    // A player who won the last level but one of the fixed order: the next is drawn.
+    SaveStore::SetInt("LevelCounter", 14);
+    LoadGameSceneWithReloads();
+    Step(3);
+    GameManager& gm = *GameManager::Instance;
+    ASSERT_EQ(gm.maxAddedLevelCounter, 15);
+    for (int level = 15; level <= 16; ++level) {
+        EndAndReload(true);
+        const GameManager& now = *GameManager::Instance;
+        EXPECT_EQ(now.activeLevel, level);
+        EXPECT_GE(now.tmpActiveLevel, now.minRandomLevelPoint);
+        ASSERT_TRUE(Nav().hasMesh()) << Nav().error();
+        EXPECT_TRUE(Nav().builtAhead()) << "level " << level + 1;
+    }
 }
 
 }  // namespace
