@@ -229,6 +229,12 @@ void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame
                 },
                 kAutoplayLevelLimit);
             steering.Release(scene);
+            // A window closed mid-level: the level neither ended nor ran out of time.
+            if (scene.quitRequested() && !ended()) {
+                err << "autoplay: level " << number << " left unfinished after "
+                    << static_cast<int>(Time::timeD - start) << " s: the run was asked to quit\n";
+                break;
+            }
             const char* outcome = "timed out";
             if (level.get() && level->isSuccess) {
                 outcome = "won";
@@ -277,7 +283,8 @@ void PlayLevels(Scene& scene, int levels, const std::function<void()>& stepFrame
         if (last) continue;
         if (!RunUntil(
                 scene, stepFrame, [&] { return !level.get(); }, kWaitLimit)) {
-            err << "autoplay: the scene did not reload after level " << number << '\n';
+            if (!scene.quitRequested())
+                err << "autoplay: the scene did not reload after level " << number << '\n';
             break;
         }
     }
