@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Prefetch.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavAgentSync.h"
 #include "platform/nav/NavMesh.h"
@@ -24,14 +25,8 @@ constexpr size_t kPairsPerAgent = 4;
 
 // The agents and their transforms lie all over the heap: those a few places ahead are asked
 // for while the current one is read, the transform once its agent has arrived.
-constexpr size_t kAgentAhead = 8;
-constexpr size_t kTransformAhead = 4;
-
-void Prefetch(const void* object, size_t bytes) {
-    const char* p = static_cast<const char*>(object);
-    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
-    __builtin_prefetch(p + bytes - 1);
-}
+constexpr size_t kAgentAhead = kPrefetchAhead;
+constexpr size_t kTransformAhead = kPrefetchAhead / 2;
 
 void PrefetchAhead(const std::vector<NavMeshAgent*>& agents, size_t i) {
     if (i + kAgentAhead < agents.size()) Prefetch(agents[i + kAgentAhead], sizeof(NavMeshAgent));

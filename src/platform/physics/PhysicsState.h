@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Prefetch.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/LayerMatrix.h"
 #include "platform/physics/ShapeGeometry.h"
@@ -51,15 +52,7 @@ struct PoseKey {
 };
 
 // The step walks thousands of records whose components and transforms lie all over the heap:
-// asking for those of a record a few places ahead hides most of the wait for memory.
-inline constexpr size_t kPrefetchAhead = 8;
-// The lines of an object of up to `bytes`, wherever it starts. Inlined by force: GCC takes a
-// call that only prefetches for one without effects and drops it.
-[[gnu::always_inline]] inline void Prefetch(const void* object, size_t bytes = 192) {
-    const char* p = static_cast<const char*>(object);
-    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
-    __builtin_prefetch(p + bytes - 1);
-}
+// it asks for those of a record a few places ahead (kPrefetchAhead).
 inline constexpr size_t kTransformBytes = 256;
 
 enum class Mode { Grid, Bullet };

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Animator.h"
@@ -44,11 +45,6 @@ float MaxScale(const Matrix4& m) {
 
 constexpr size_t kDrawLag = 16;
 constexpr size_t kWalkedBytes = 192;  // of a component or transform, fetched by the scene's walk
-
-void Prefetch(const void* p, size_t bytes) {
-    const char* b = static_cast<const char*>(p);
-    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(b + at);
-}
 
 size_t SlotOf(const void* p, size_t mask) {
     return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >>
